@@ -1,0 +1,125 @@
+// Start-up in the order the game expects: the window, not yet shown; the
+// scene with every sprite visible and the timers off; the load notice; the
+// window shown centred; then the event loop until the program ends.
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "host/event_wait.h"
+#include "host/game_window.h"
+#include "host/keymap.h"
+#include "host/picture_decoder.h"
+#include "host/runtime.h"
+#include "host/sdl_sound.h"
+
+namespace morvaine {
+namespace {
+
+class SteadyClock final : public Clock {
+public:
+    using TimePoint = std::chrono::steady_clock::time_point;
+    std::uint64_t nowMs() override {
+        return static_cast<std::uint64_t>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - epoch_).count());
+    }
+    TimePoint at(std::uint64_t ms) const { return epoch_ + std::chrono::milliseconds(ms); }
+
+private:
+    TimePoint epoch_ = std::chrono::steady_clock::now();
+};
+
+// SDL falls back to drivers that draw nowhere a person can see.
+bool seenByAPerson(std::string_view driver) {
+    return driver != "offscreen" && driver != "dummy" && driver != "evdev";
+}
+
+std::string executableDir() {
+    char* base = SDL_GetBasePath();
+    std::string dir = base ? base : "";
+    SDL_free(base);
+    return dir;
+}
+
+int fail(const std::string& message) {
+    std::fprintf(stderr, "morvaine: %s\n", message.c_str());
+    SDL_Quit();
+    return 1;
+}
+
+int run() {
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) return fail(std::string("no display to open the window on: ") + SDL_GetError());
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || !seenByAPerson(driver)) return fail("no display to open the window on");
+
+    auto pictures = std::make_unique<ScenePictures>();
+    std::string error;
+    if (!decodeScenePictures(*pictures, error)) return fail(error);
+
+    GameWindow window;
+    if (!window.create(error)) return fail("can't open the window: " + error);
+
+    Scene scene(*pictures);
+    Compositor compositor(scene);
+    SteadyClock clock;
+    SdlSound sound(executableDir());
+    Runtime runtime(scene, clock, sound);
+
+    runtime.load();
+    if (runtime.windowCut() == Rect{3, 22, kClientWidth, kClientHeight}) window.cutToClient();
+    compositor.paintAll();
+    scene.clearDirty();
+    window.show();
+    window.presentAll(compositor.frame());
+    SDL_StopTextInput();
+
+    EventWait wait(window.sdl());
+    bool pump = true;  // events may be waiting in SDL or in the display connection
+    const auto redraw = [&] {
+        const std::vector<Rect> boxes = compositor.update();
+        if (boxes.empty()) return;
+        window.present(compositor.frame(), boxes);
+        pump = true;  // drawing talks to the display, which may queue events
+    };
+
+    for (;;) {
+        while (pump) {
+            pump = false;
+            SDL_Event e;
+            while (SDL_PollEvent(&e)) {
+                switch (e.type) {
+                case SDL_QUIT: return 0;
+                case SDL_KEYDOWN:
+                    runtime.keyDown(virtualKey(e.key.keysym.sym), modifierMask(e.key.keysym.mod));
+                    if (runtime.ended()) return 0;
+                    redraw();
+                    break;
+                case SDL_WINDOWEVENT:
+                    if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                        window.presentAll(compositor.frame());
+                        pump = true;
+                    }
+                    break;
+                default: break;
+                }
+            }
+        }
+        const std::uint64_t now = clock.nowMs();
+        while (runtime.tickDue(now)) redraw();
+        if (pump) continue;
+        const std::optional<std::uint64_t> due = runtime.nextDue();
+        pump = wait.until(due ? std::optional(clock.at(*due)) : std::nullopt);
+    }
+}
+
+}  // namespace
+}  // namespace morvaine
+
+int main(int, char**) {
+    const int status = morvaine::run();
+    SDL_Quit();
+    return status;
+}

@@ -1,0 +1,72 @@
+// The game host without a window: it owns the timers and the form, delivers
+// the load notice, key-downs and ticks one handler at a time, and answers
+// the rules' calls. Time comes from a clock the caller supplies, so the same
+// code runs on the real clock in the game and on a virtual one in tests.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string_view>
+
+#include "game/form1.h"
+#include "host/timer_bank.h"
+#include "scene/rect.h"
+#include "scene/scene.h"
+
+namespace morvaine {
+
+class Clock {
+public:
+    virtual ~Clock() = default;
+    virtual std::uint64_t nowMs() = 0;
+};
+
+class SoundPlayer {
+public:
+    virtual ~SoundPlayer() = default;
+    // Plays the WAV file and returns when it has ended; at once when it can't.
+    virtual void playAndWait(std::string_view path) = 0;
+};
+
+class Runtime final : private Platform {
+public:
+    Runtime(Scene& scene, Clock& clock, SoundPlayer& sound);
+
+    // The load notice; call once, after the scene exists.
+    void load();
+    void keyDown(std::uint16_t keyCode, std::uint16_t shift);
+    // Delivers one tick of a timer due at nowMs, if there is one.
+    bool tickDue(std::uint64_t nowMs);
+    // Called after each tick handler with the timer and the time it ran at.
+    void setTickObserver(std::function<void(TimerId, std::uint64_t)> observer) { tickObserver_ = std::move(observer); }
+
+    std::optional<std::uint64_t> nextDue() const { return ended_ ? std::nullopt : timers_.nextDue(); }
+    bool ended() const { return ended_; }
+
+    const GameState& state() const { return form_.state(); }
+    const TimerBank& timers() const { return timers_; }
+    const Scene& scene() const { return scene_; }
+    // The rectangle the rules cut the window to, once they have.
+    std::optional<Rect> windowCut() const { return cut_; }
+
+private:
+    void cutWindow(int left, int top, int right, int bottom) override;
+    void show(SetId set, int index) override { scene_.show(set, index); }
+    void hide(SetId set, int index) override { scene_.hide(set, index); }
+    void timerOn(TimerId id) override { timers_.switchOn(id, clock_.nowMs()); }
+    void timerOff(TimerId id) override { timers_.switchOff(id); }
+    void playSoundAndWait(std::string_view path) override { sound_.playAndWait(path); }
+    void endProgram() override { ended_ = true; }
+
+    Scene& scene_;
+    Clock& clock_;
+    SoundPlayer& sound_;
+    TimerBank timers_;
+    Form1 form_;
+    bool ended_ = false;
+    std::optional<Rect> cut_;
+    std::function<void(TimerId, std::uint64_t)> tickObserver_;
+};
+
+}  // namespace morvaine

@@ -1,0 +1,39 @@
+#include "host/timer_bank.h"
+
+namespace morvaine {
+
+void TimerBank::switchOn(TimerId id, std::uint64_t nowMs) {
+    Slot& s = slot(id);
+    if (s.on) return;
+    s.on = true;
+    s.due = nowMs + timerInfo(id).intervalMs;
+}
+
+void TimerBank::switchOff(TimerId id) { slot(id).on = false; }
+
+bool TimerBank::anyOn() const {
+    for (const Slot& s : slots_)
+        if (s.on) return true;
+    return false;
+}
+
+std::optional<std::uint64_t> TimerBank::nextDue() const {
+    std::optional<std::uint64_t> next;
+    for (const Slot& s : slots_)
+        if (s.on && (!next || s.due < *next)) next = s.due;
+    return next;
+}
+
+std::optional<TimerId> TimerBank::takeDue(std::uint64_t nowMs) {
+    std::size_t best = slots_.size();
+    for (std::size_t i = 0; i < slots_.size(); ++i) {
+        const Slot& s = slots_[i];
+        if (s.on && s.due <= nowMs && (best == slots_.size() || s.due < slots_[best].due)) best = i;
+    }
+    if (best == slots_.size()) return std::nullopt;
+    const auto id = static_cast<TimerId>(best);
+    slots_[best].due = nowMs + timerInfo(id).intervalMs;
+    return id;
+}
+
+}  // namespace morvaine

@@ -1,0 +1,43 @@
+// The timers' on flags and due times, on a millisecond clock that the caller
+// passes in. A timer on ticks when its interval has passed since it was
+// switched on or since its previous tick; a tick that comes late is given
+// once and the next one falls one interval after it, so missed ticks are
+// never made up. Switching on a timer that is on changes nothing; switching
+// it off stops it at once.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+#include "host/timer_table.h"
+
+namespace morvaine {
+
+class TimerBank {
+public:
+    void switchOn(TimerId id, std::uint64_t nowMs);
+    void switchOff(TimerId id);
+    bool isOn(TimerId id) const { return slot(id).on; }
+    bool anyOn() const;
+
+    // The earliest due time of the timers that are on.
+    std::optional<std::uint64_t> nextDue() const;
+
+    // Takes the timer that is due at nowMs, the earliest first and, among
+    // those due together, the first in the table; its next tick is then due
+    // one interval after nowMs. Call its handler after this returns.
+    std::optional<TimerId> takeDue(std::uint64_t nowMs);
+
+private:
+    struct Slot {
+        bool on = false;
+        std::uint64_t due = 0;
+    };
+    Slot& slot(TimerId id) { return slots_[static_cast<std::size_t>(id)]; }
+    const Slot& slot(TimerId id) const { return slots_[static_cast<std::size_t>(id)]; }
+
+    std::array<Slot, kTimerCount> slots_{};
+};
+
+}  // namespace morvaine

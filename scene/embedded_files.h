@@ -1,0 +1,18 @@
+// The picture files compiled into the program, as their GIF and JPEG bytes.
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string_view>
+
+namespace morvaine {
+
+struct EmbeddedFile {
+    std::string_view name;  // file name, e.g. "Omino_3.gif", "background.jpg"
+    const unsigned char* data;
+    std::size_t size;
+};
+
+std::span<const EmbeddedFile> embeddedPictures();
+
+}  // namespace morvaine
