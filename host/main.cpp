@@ -12,6 +12,7 @@
 #include "host/event_wait.h"
 #include "host/game_window.h"
 #include "host/keymap.h"
+#include "host/loop_probe.h"
 #include "host/picture_decoder.h"
 #include "host/runtime.h"
 #include "host/sdl_sound.h"
@@ -74,6 +75,8 @@ int run() {
     scene.clearDirty();
     window.show();
     window.presentAll(compositor.frame());
+    LoopProbe probe;
+    probe.firstFrame();
     SDL_StopTextInput();
 
     EventWait wait(window.sdl());
@@ -82,6 +85,7 @@ int run() {
         const std::vector<Rect> boxes = compositor.update();
         if (boxes.empty()) return;
         window.present(compositor.frame(), boxes);
+        probe.keyShown();
         pump = true;  // drawing talks to the display, which may queue events
     };
 
@@ -93,6 +97,7 @@ int run() {
                 switch (e.type) {
                 case SDL_QUIT: return 0;
                 case SDL_KEYDOWN:
+                    probe.keyArrived();
                     runtime.keyDown(virtualKey(e.key.keysym.sym), modifierMask(e.key.keysym.mod));
                     if (runtime.ended()) return 0;
                     redraw();
@@ -108,7 +113,11 @@ int run() {
             }
         }
         const std::uint64_t now = clock.nowMs();
-        while (runtime.tickDue(now)) redraw();
+        while (const auto due = runtime.takeDue(now)) {
+            probe.tickStarting(due->id, clock.at(due->dueMs));
+            runtime.runTick(due->id);
+            redraw();
+        }
         if (pump) continue;
         const std::optional<std::uint64_t> due = runtime.nextDue();
         pump = wait.until(due ? std::optional(clock.at(*due)) : std::nullopt);

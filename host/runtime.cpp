@@ -13,13 +13,19 @@ void Runtime::keyDown(std::uint16_t keyCode, std::uint16_t shift) {
     if (!ended_) form_.Form_KeyDown(keyCode, shift);
 }
 
+std::optional<TimerBank::Due> Runtime::takeDue(std::uint64_t nowMs) {
+    if (ended_) return std::nullopt;
+    return timers_.takeDue(nowMs);
+}
+
+void Runtime::runTick(TimerId id) {
+    if (!ended_) form_.tick(id);
+}
+
 bool Runtime::tickDue(std::uint64_t nowMs) {
-    if (ended_) return false;
-    const std::optional<TimerId> id = timers_.takeDue(nowMs);
-    if (!id) return false;
-    form_.tick(*id);
-    if (tickObserver_) tickObserver_(*id, nowMs);
-    return true;
+    const auto due = takeDue(nowMs);
+    if (due) runTick(due->id);
+    return due.has_value();
 }
 
 void Runtime::cutWindow(int left, int top, int right, int bottom) {

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -36,10 +35,11 @@ public:
     // The load notice; call once, after the scene exists.
     void load();
     void keyDown(std::uint16_t keyCode, std::uint16_t shift);
-    // Delivers one tick of a timer due at nowMs, if there is one.
+    // Takes the next timer due at nowMs, if any, and runs its tick handler.
+    std::optional<TimerBank::Due> takeDue(std::uint64_t nowMs);
+    void runTick(TimerId id);
+    // Both in one: delivers one tick due at nowMs, if there is one.
     bool tickDue(std::uint64_t nowMs);
-    // Called after each tick handler with the timer and the time it ran at.
-    void setTickObserver(std::function<void(TimerId, std::uint64_t)> observer) { tickObserver_ = std::move(observer); }
 
     std::optional<std::uint64_t> nextDue() const { return ended_ ? std::nullopt : timers_.nextDue(); }
     bool ended() const { return ended_; }
@@ -66,7 +66,6 @@ private:
     Form1 form_;
     bool ended_ = false;
     std::optional<Rect> cut_;
-    std::function<void(TimerId, std::uint64_t)> tickObserver_;
 };
 
 }  // namespace morvaine

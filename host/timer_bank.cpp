@@ -24,7 +24,7 @@ std::optional<std::uint64_t> TimerBank::nextDue() const {
     return next;
 }
 
-std::optional<TimerId> TimerBank::takeDue(std::uint64_t nowMs) {
+std::optional<TimerBank::Due> TimerBank::takeDue(std::uint64_t nowMs) {
     std::size_t best = slots_.size();
     for (std::size_t i = 0; i < slots_.size(); ++i) {
         const Slot& s = slots_[i];
@@ -32,8 +32,9 @@ std::optional<TimerId> TimerBank::takeDue(std::uint64_t nowMs) {
     }
     if (best == slots_.size()) return std::nullopt;
     const auto id = static_cast<TimerId>(best);
+    const Due taken{id, slots_[best].due};
     slots_[best].due = nowMs + timerInfo(id).intervalMs;
-    return id;
+    return taken;
 }
 
 }  // namespace morvaine

@@ -24,10 +24,14 @@ public:
     // The earliest due time of the timers that are on.
     std::optional<std::uint64_t> nextDue() const;
 
+    struct Due {
+        TimerId id;
+        std::uint64_t dueMs;  // when it was due; nowMs or earlier
+    };
     // Takes the timer that is due at nowMs, the earliest first and, among
     // those due together, the first in the table; its next tick is then due
     // one interval after nowMs. Call its handler after this returns.
-    std::optional<TimerId> takeDue(std::uint64_t nowMs);
+    std::optional<Due> takeDue(std::uint64_t nowMs);
 
 private:
     struct Slot {

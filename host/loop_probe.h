@@ -1,0 +1,44 @@
+// Measuring points of the event loop, for the benchmark. In the game as
+// shipped they are empty and cost nothing; the measuring build
+// (MORVAINE_MEASURE) records each tick's lateness against its due time,
+// each key's time from its arrival to the end of the window update, and the
+// moment of the first frame, and writes them at exit to the file named by
+// the environment variable MORVAINE_MEASURE_OUT.
+#pragma once
+
+#include <chrono>
+
+#include "host/timer_table.h"
+
+namespace morvaine {
+
+#ifdef MORVAINE_MEASURE
+class LoopProbe {
+public:
+    using TimePoint = std::chrono::steady_clock::time_point;
+    LoopProbe();
+    ~LoopProbe();
+    LoopProbe(const LoopProbe&) = delete;
+    LoopProbe& operator=(const LoopProbe&) = delete;
+
+    void tickStarting(TimerId id, TimePoint due);
+    void keyArrived();
+    void keyShown();
+    void firstFrame();
+
+private:
+    struct Impl;
+    Impl* impl_;
+};
+#else
+class LoopProbe {
+public:
+    using TimePoint = std::chrono::steady_clock::time_point;
+    void tickStarting(TimerId, TimePoint) {}
+    void keyArrived() {}
+    void keyShown() {}
+    void firstFrame() {}
+};
+#endif
+
+}  // namespace morvaine
