@@ -1,0 +1,327 @@
+#include "background.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <string_view>
+
+#include "lettering.h"
+#include "sprite_table.h"
+
+namespace picturegen {
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+struct Colour {
+    double r, g, b;
+};
+
+void source(cairo_t* cr, Colour c) { cairo_set_source_rgb(cr, c.r / 255, c.g / 255, c.b / 255); }
+
+void roundedRect(cairo_t* cr, double x0, double y0, double x1, double y1, double r) {
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, x1 - r, y0 + r, r, -kPi / 2, 0);
+    cairo_arc(cr, x1 - r, y1 - r, r, 0, kPi / 2);
+    cairo_arc(cr, x0 + r, y1 - r, r, kPi / 2, kPi);
+    cairo_arc(cr, x0 + r, y0 + r, r, kPi, 3 * kPi / 2);
+    cairo_close_path(cr);
+}
+
+void ellipsePath(cairo_t* cr, double cx, double cy, double rx, double ry) {
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy);
+    cairo_scale(cr, rx, ry);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
+    cairo_restore(cr);
+}
+
+void verticalGradient(cairo_t* cr, double y0, double y1, Colour top, Colour bottom) {
+    cairo_pattern_t* p = cairo_pattern_create_linear(0, y0, 0, y1);
+    cairo_pattern_add_color_stop_rgb(p, 0, top.r / 255, top.g / 255, top.b / 255);
+    cairo_pattern_add_color_stop_rgb(p, 1, bottom.r / 255, bottom.g / 255, bottom.b / 255);
+    cairo_set_source(cr, p);
+    cairo_pattern_destroy(p);
+}
+
+void centredLetters(cairo_t* cr, std::string_view text, double cx, double y, double height, double weight) {
+    drawLetters(cr, text, cx - lettersWidth(text, height) / 2, y, height, weight);
+}
+
+// ---------------------------------------------------------------------------
+// The console face around the screen.
+
+// The play area inside the screen frame, pixels.
+constexpr double kPlayX0 = 214, kPlayX1 = 578, kPlayY0 = 121, kPlayY1 = 352;
+constexpr double kSurfaceY = 237, kWaterBottomY = 309;
+constexpr double kLeftBankX = 261, kLeftBankTop = 188;
+constexpr double kRightBankX = 528, kRightBankTop = 186;
+
+constexpr Colour kFace{20, 20, 24};
+constexpr Colour kSilverLight{222, 224, 228};
+constexpr Colour kSilverDark{168, 171, 178};
+constexpr Colour kPrint{206, 52, 44};  // the red of the printed labels
+constexpr Colour kPrintLight{236, 236, 232};
+
+void drawFace(cairo_t* cr) {
+    // light outer rim, then the black face
+    verticalGradient(cr, 0, kBackgroundHeight, {214, 215, 218}, {176, 178, 182});
+    cairo_paint(cr);
+    source(cr, kFace);
+    roundedRect(cr, 12, 26, 779, 451, 14);
+    cairo_fill(cr);
+
+    // silver bezel
+    verticalGradient(cr, 50, 414, kSilverLight, kSilverDark);
+    roundedRect(cr, 162, 50, 633, 414, 18);
+    cairo_fill(cr);
+    source(cr, {120, 122, 128});
+    cairo_set_line_width(cr, 1.5);
+    roundedRect(cr, 162.5, 50.5, 632.5, 413.5, 18);
+    cairo_stroke(cr);
+
+    // title strip above the screen, label strip below it
+    source(cr, kPrint);
+    cairo_rectangle(cr, 196, 66, 403, 26);
+    cairo_fill(cr);
+    source(cr, kPrintLight);
+    centredLetters(cr, "MORVAINE", 397, 71, 16, 2.6);
+    source(cr, {60, 62, 70});
+    cairo_rectangle(cr, 196, 374, 403, 22);
+    cairo_fill(cr);
+    source(cr, kPrintLight);
+    centredLetters(cr, "WATER PORTER", 397, 380, 10, 1.6);
+
+    // dark screen frame
+    source(cr, {34, 36, 42});
+    roundedRect(cr, kPlayX0 - 11, kPlayY0 - 11, kPlayX1 + 11, kPlayY1 + 11, 4);
+    cairo_fill(cr);
+
+    // logo panel at the top left
+    source(cr, {236, 232, 220});
+    roundedRect(cr, 32, 44, 146, 112, 6);
+    cairo_fill(cr);
+    source(cr, kPrint);
+    roundedRect(cr, 38, 50, 140, 78, 4);
+    cairo_fill(cr);
+    source(cr, kPrintLight);
+    centredLetters(cr, "MORVAINE", 89, 58, 12, 2.0);
+    source(cr, {40, 40, 48});
+    centredLetters(cr, "LCD GAME", 89, 88, 8, 1.4);
+    cairo_rectangle(cr, 44, 102, 90, 2);
+    cairo_fill(cr);
+
+    // three oval buttons at the top right with their labels, and two marks
+    const std::string_view labels[3] = {"GAME A", "GAME B", "TIME"};
+    for (int i = 0; i < 3; ++i) {
+        const double cy = 66 + 40 * i;
+        source(cr, {12, 12, 14});
+        ellipsePath(cr, 726, cy, 24, 11);
+        cairo_fill(cr);
+        verticalGradient(cr, cy - 9, cy + 9, {150, 152, 160}, {70, 72, 80});
+        ellipsePath(cr, 726, cy, 20, 8);
+        cairo_fill(cr);
+        source(cr, kPrint);
+        drawLetters(cr, labels[i], 652, cy - 4, 8, 1.4);
+    }
+    for (int i = 0; i < 2; ++i) {
+        const double cy = 66 + 40 * i;
+        source(cr, {200, 200, 206});
+        cairo_arc(cr, 634, cy, 5, 0, 2 * kPi);
+        cairo_fill(cr);
+        source(cr, {12, 12, 14});
+        cairo_arc(cr, 634, cy, 3, 0, 2 * kPi);
+        cairo_fill(cr);
+    }
+
+    // bands of thin lines on the left and right with a round ornament each
+    for (int side = 0; side < 2; ++side) {
+        const double x0 = side == 0 ? 24 : 642, x1 = side == 0 ? 150 : 768;
+        source(cr, {150, 40, 36});
+        for (double y = 300; y <= 370; y += 5) {
+            cairo_rectangle(cr, x0, y, x1 - x0, 1.5);
+            cairo_fill(cr);
+        }
+        const double cx = (x0 + x1) / 2, cy = 335;
+        source(cr, kFace);
+        cairo_arc(cr, cx, cy, 44, 0, 2 * kPi);
+        cairo_fill(cr);
+        source(cr, {190, 190, 196});
+        cairo_set_line_width(cr, 3);
+        cairo_arc(cr, cx, cy, 40, 0, 2 * kPi);
+        cairo_stroke(cr);
+        verticalGradient(cr, cy - 32, cy + 32, {90, 92, 100}, {30, 30, 36});
+        cairo_arc(cr, cx, cy, 32, 0, 2 * kPi);
+        cairo_fill(cr);
+        // a cross of the direction pad
+        source(cr, {14, 14, 16});
+        cairo_rectangle(cr, cx - 7, cy - 24, 14, 48);
+        cairo_rectangle(cr, cx - 24, cy - 7, 48, 14);
+        cairo_fill(cr);
+    }
+
+    // bottom labels with their arrows
+    for (int side = 0; side < 2; ++side) {
+        const double cx = side == 0 ? 87 : 705;
+        source(cr, kPrint);
+        roundedRect(cr, cx - 52, 404, cx + 52, 432, 5);
+        cairo_fill(cr);
+        source(cr, kPrintLight);
+        const double dir = side == 0 ? -1 : 1;
+        const double tip = cx + dir * 44, base = cx + dir * 30;
+        cairo_move_to(cr, tip, 418);
+        cairo_line_to(cr, base, 410);
+        cairo_line_to(cr, base, 426);
+        cairo_close_path(cr);
+        cairo_fill(cr);
+        centredLetters(cr, side == 0 ? "LEFT" : "RIGHT", cx - dir * 6, 413, 10, 1.8);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The water scene on the screen.
+
+void palmTree(cairo_t* cr, double footX, double footY, double topX, double topY) {
+    source(cr, {110, 78, 44});
+    cairo_set_line_width(cr, 4);
+    cairo_move_to(cr, footX, footY);
+    cairo_curve_to(cr, footX + 2, footY - 20, topX - 4, topY + 18, topX, topY);
+    cairo_stroke(cr);
+    source(cr, {46, 128, 58});
+    const double angles[] = {200, 235, 270, 305, 340, 20};
+    for (double a : angles) {
+        const double rad = a * kPi / 180;
+        const double ex = topX + 22 * std::cos(rad), ey = topY + 22 * std::sin(rad) + 8;
+        cairo_move_to(cr, topX, topY);
+        cairo_curve_to(cr, topX + 10 * std::cos(rad), topY + 10 * std::sin(rad) - 6, ex, ey - 6, ex, ey);
+        cairo_set_line_width(cr, 4);
+        cairo_stroke(cr);
+    }
+}
+
+void bush(cairo_t* cr, double cx, double baseY, double r) {
+    source(cr, {52, 120, 50});
+    cairo_arc(cr, cx - r * 0.7, baseY - r * 0.6, r * 0.7, 0, 2 * kPi);
+    cairo_arc(cr, cx + r * 0.6, baseY - r * 0.55, r * 0.65, 0, 2 * kPi);
+    cairo_fill(cr);
+    source(cr, {74, 150, 64});
+    cairo_arc(cr, cx, baseY - r * 0.9, r * 0.8, 0, 2 * kPi);
+    cairo_fill(cr);
+}
+
+void drawScene(cairo_t* cr) {
+    cairo_save(cr);
+    cairo_rectangle(cr, kPlayX0, kPlayY0, kPlayX1 - kPlayX0, kPlayY1 - kPlayY0);
+    cairo_clip(cr);
+
+    // sky, fading to white at the horizon, with a few clouds
+    verticalGradient(cr, kPlayY0, kSurfaceY, {140, 196, 236}, {250, 252, 255});
+    cairo_paint(cr);
+    source(cr, {255, 255, 255});
+    const double clouds[][3] = {{300, 140, 16}, {330, 136, 12}, {420, 152, 14}, {448, 148, 18}, {500, 132, 12}};
+    for (const auto& c : clouds) {
+        ellipsePath(cr, c[0], c[1], c[2], c[2] * 0.45);
+        cairo_fill(cr);
+    }
+
+    // water and sea floor
+    source(cr, {150, 206, 232});
+    cairo_rectangle(cr, kPlayX0, kSurfaceY, kPlayX1 - kPlayX0, kWaterBottomY - kSurfaceY);
+    cairo_fill(cr);
+    verticalGradient(cr, kWaterBottomY, kPlayY1, {206, 178, 118}, {150, 150, 84});
+    cairo_rectangle(cr, kPlayX0, kWaterBottomY, kPlayX1 - kPlayX0, kPlayY1 - kWaterBottomY);
+    cairo_fill(cr);
+    source(cr, {104, 150, 80});
+    for (double x = 230; x < 570; x += 46) {
+        ellipsePath(cr, x, 336, 18, 5);
+        cairo_fill(cr);
+    }
+    // weeds and corals
+    cairo_set_line_width(cr, 2);
+    for (double x = 240; x < 570; x += 37) {
+        source(cr, {40, 140, 60});
+        cairo_move_to(cr, x, kPlayY1);
+        cairo_curve_to(cr, x - 5, kPlayY1 - 12, x + 5, kPlayY1 - 22, x - 2, kPlayY1 - 34);
+        cairo_stroke(cr);
+        source(cr, {236, 126, 160});
+        const double cx = x + 18;
+        cairo_move_to(cr, cx, kPlayY1 - 2);
+        cairo_line_to(cr, cx, kPlayY1 - 14);
+        cairo_move_to(cr, cx, kPlayY1 - 8);
+        cairo_line_to(cr, cx - 5, kPlayY1 - 16);
+        cairo_move_to(cr, cx, kPlayY1 - 9);
+        cairo_line_to(cr, cx + 5, kPlayY1 - 17);
+        cairo_stroke(cr);
+    }
+
+    // the two banks: cliffs whose rock faces run down into the water
+    verticalGradient(cr, kLeftBankTop, kWaterBottomY, {150, 112, 72}, {96, 80, 70});
+    cairo_move_to(cr, kPlayX0, kLeftBankTop);
+    cairo_line_to(cr, kLeftBankX, kLeftBankTop);
+    cairo_curve_to(cr, kLeftBankX + 4, 220, kLeftBankX - 6, 270, kLeftBankX - 14, kWaterBottomY);
+    cairo_line_to(cr, kPlayX0, kWaterBottomY);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+    verticalGradient(cr, kRightBankTop, kWaterBottomY, {150, 112, 72}, {96, 80, 70});
+    cairo_move_to(cr, kPlayX1, kRightBankTop);
+    cairo_line_to(cr, kRightBankX, kRightBankTop);
+    cairo_curve_to(cr, kRightBankX - 4, 220, kRightBankX + 6, 270, kRightBankX + 14, kWaterBottomY);
+    cairo_line_to(cr, kPlayX1, kWaterBottomY);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+    source(cr, {92, 156, 70});
+    cairo_rectangle(cr, kPlayX0, kLeftBankTop - 3, kLeftBankX - kPlayX0, 5);
+    cairo_rectangle(cr, kRightBankX, kRightBankTop - 3, kPlayX1 - kRightBankX, 5);
+    cairo_fill(cr);
+
+    palmTree(cr, 224, kLeftBankTop, 232, 140);
+    bush(cr, 250, kLeftBankTop, 9);
+    // tower on the right bank
+    source(cr, {150, 152, 158});
+    cairo_rectangle(cr, 556, 152, 16, kRightBankTop - 152);
+    cairo_fill(cr);
+    for (int i = 0; i < 3; ++i) {
+        cairo_rectangle(cr, 554 + 7 * i, 146, 5, 7);
+        cairo_fill(cr);
+    }
+    source(cr, {60, 60, 70});
+    cairo_rectangle(cr, 562, 160, 4, 7);
+    cairo_fill(cr);
+    palmTree(cr, 540, kRightBankTop, 534, 146);
+    bush(cr, 552, kRightBankTop, 8);
+    cairo_restore(cr);
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> drawBackground() {
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kBackgroundWidth, kBackgroundHeight);
+    cairo_t* cr = cairo_create(s);
+    drawFace(cr);
+    drawScene(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(s);
+
+    std::vector<std::uint8_t> rgb;
+    rgb.reserve(static_cast<std::size_t>(kBackgroundWidth) * kBackgroundHeight * 3);
+    const unsigned char* data = cairo_image_surface_get_data(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    for (int y = 0; y < kBackgroundHeight; ++y) {
+        for (int x = 0; x < kBackgroundWidth; ++x) {
+            std::uint32_t v = 0;
+            const unsigned char* p = data + static_cast<std::ptrdiff_t>(y) * stride + static_cast<std::ptrdiff_t>(x) * 4;
+            std::copy_n(p, 4, reinterpret_cast<unsigned char*>(&v));
+            rgb.push_back(static_cast<std::uint8_t>(v >> 16));
+            rgb.push_back(static_cast<std::uint8_t>(v >> 8));
+            rgb.push_back(static_cast<std::uint8_t>(v));
+        }
+    }
+    cairo_surface_destroy(s);
+    return rgb;
+}
+
+}  // namespace picturegen

@@ -1,0 +1,51 @@
+// morvaine-picturegen OUTDIR
+//
+// Draws the 73 sprite pictures and the background of the game and writes them
+// into OUTDIR as <Set>_<index>.gif and background.jpg. The output is the same,
+// byte for byte, on every run.
+#include <exception>
+#include <filesystem>
+#include <iostream>
+
+#include "background.h"
+#include "encode.h"
+#include "figures.h"
+#include "render.h"
+#include "sprite_table.h"
+
+namespace {
+
+std::string boxText(const picturegen::Box& b) {
+    return "x " + std::to_string(b.x0) + "-" + std::to_string(b.x1) + ", y " + std::to_string(b.y0) + "-" +
+           std::to_string(b.y1);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace picturegen;
+    if (argc != 2) {
+        std::cerr << "usage: morvaine-picturegen OUTDIR\n";
+        return 2;
+    }
+    const std::filesystem::path out = argv[1];
+    try {
+        std::filesystem::create_directories(out);
+        int failures = 0;
+        for (const SpriteEntry& s : kSprites) {
+            const IndexedPicture pic = renderFigure(s.width, s.height, figureFor(s));
+            const Box got = darkExtent(pic);
+            if (!(got == s.extent)) {
+                std::cerr << s.fileName() << ": figure covers " << boxText(got) << ", wanted " << boxText(s.extent)
+                          << "\n";
+                ++failures;
+            }
+            writeGif((out / s.fileName()).string(), pic);
+        }
+        writeJpeg((out / "background.jpg").string(), kBackgroundWidth, kBackgroundHeight, drawBackground());
+        return failures == 0 ? 0 : 1;
+    } catch (const std::exception& e) {
+        std::cerr << "morvaine-picturegen: " << e.what() << "\n";
+        return 1;
+    }
+}

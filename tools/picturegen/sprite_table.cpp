@@ -1,0 +1,13 @@
+#include "sprite_table.h"
+
+#include <stdexcept>
+
+namespace picturegen {
+
+const SpriteEntry& spriteEntry(std::string_view set, int index) {
+    for (const SpriteEntry& s : kSprites)
+        if (s.set == set && s.index == index) return s;
+    throw std::runtime_error("no sprite " + std::string(set) + "(" + std::to_string(index) + ")");
+}
+
+}  // namespace picturegen
