@@ -55,10 +55,11 @@ public:
     void advanceBy(std::uint64_t ms) { advanceTo(clock_.nowMs() + ms); }
 
     // A key-down at ms, after the ticks due by then.
-    void key(std::uint64_t ms, std::uint16_t keyCode, std::uint16_t shift = 0) {
+    void keyAt(std::uint64_t ms, std::uint16_t keyCode, std::uint16_t shift = 0) {
         advanceTo(ms);
         runtime_.keyDown(keyCode, shift);
     }
+    // A key-down now.
     void key(std::uint16_t keyCode, std::uint16_t shift = 0) { runtime_.keyDown(keyCode, shift); }
 
     std::uint64_t now() { return clock_.nowMs(); }
