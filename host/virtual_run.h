@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "host/runtime.h"
 
@@ -49,6 +50,7 @@ public:
             if (!due || *due > ms) break;
             if (*due > clock_.nowMs()) clock_.set(*due);
             runtime_.tickDue(clock_.nowMs());
+            if (afterHandler_) afterHandler_();
         }
         if (ms > clock_.nowMs()) clock_.set(ms);
     }
@@ -57,10 +59,15 @@ public:
     // A key-down at ms, after the ticks due by then.
     void keyAt(std::uint64_t ms, std::uint16_t keyCode, std::uint16_t shift = 0) {
         advanceTo(ms);
-        runtime_.keyDown(keyCode, shift);
+        key(keyCode, shift);
     }
     // A key-down now.
-    void key(std::uint16_t keyCode, std::uint16_t shift = 0) { runtime_.keyDown(keyCode, shift); }
+    void key(std::uint16_t keyCode, std::uint16_t shift = 0) {
+        runtime_.keyDown(keyCode, shift);
+        if (afterHandler_) afterHandler_();
+    }
+    // Called after every handler: each tick and each key-down.
+    void setAfterHandler(std::function<void()> hook) { afterHandler_ = std::move(hook); }
 
     std::uint64_t now() { return clock_.nowMs(); }
     Runtime& runtime() { return runtime_; }
@@ -74,6 +81,7 @@ private:
     Scene scene_;
     VirtualSound sound_;
     Runtime runtime_;
+    std::function<void()> afterHandler_;
 };
 
 }  // namespace morvaine
