@@ -157,11 +157,19 @@ void drawFace(cairo_t* cr) {
         verticalGradient(cr, cy - 32, cy + 32, {90, 92, 100}, {30, 30, 36});
         cairo_arc(cr, cx, cy, 32, 0, 2 * kPi);
         cairo_fill(cr);
-        // a cross of the direction pad
-        source(cr, {14, 14, 16});
-        cairo_rectangle(cr, cx - 7, cy - 24, 14, 48);
-        cairo_rectangle(cr, cx - 24, cy - 7, 48, 14);
-        cairo_fill(cr);
+        // a printed wave emblem in the middle of the ornament
+        source(cr, {190, 190, 196});
+        cairo_set_line_width(cr, 1.2);
+        for (double r = 12; r <= 26; r += 7) {
+            cairo_arc(cr, cx, cy, r, 0, 2 * kPi);
+            cairo_stroke(cr);
+        }
+        source(cr, kPrint);
+        cairo_set_line_width(cr, 2.5);
+        cairo_move_to(cr, cx - 9, cy + 1);
+        cairo_curve_to(cr, cx - 5, cy - 6, cx - 1, cy - 6, cx, cy);
+        cairo_curve_to(cr, cx + 1, cy + 6, cx + 5, cy + 6, cx + 9, cy - 1);
+        cairo_stroke(cr);
     }
 
     // bottom labels with their arrows
@@ -259,40 +267,60 @@ void drawScene(cairo_t* cr) {
     }
 
     // the two banks: cliffs whose rock faces run down into the water
-    verticalGradient(cr, kLeftBankTop, kWaterBottomY, {150, 112, 72}, {96, 80, 70});
-    cairo_move_to(cr, kPlayX0, kLeftBankTop);
-    cairo_line_to(cr, kLeftBankX, kLeftBankTop);
-    cairo_curve_to(cr, kLeftBankX + 4, 220, kLeftBankX - 6, 270, kLeftBankX - 14, kWaterBottomY);
-    cairo_line_to(cr, kPlayX0, kWaterBottomY);
-    cairo_close_path(cr);
-    cairo_fill(cr);
-    verticalGradient(cr, kRightBankTop, kWaterBottomY, {150, 112, 72}, {96, 80, 70});
-    cairo_move_to(cr, kPlayX1, kRightBankTop);
-    cairo_line_to(cr, kRightBankX, kRightBankTop);
-    cairo_curve_to(cr, kRightBankX - 4, 220, kRightBankX + 6, 270, kRightBankX + 14, kWaterBottomY);
-    cairo_line_to(cr, kPlayX1, kWaterBottomY);
-    cairo_close_path(cr);
-    cairo_fill(cr);
-    source(cr, {92, 156, 70});
-    cairo_rectangle(cr, kPlayX0, kLeftBankTop - 3, kLeftBankX - kPlayX0, 5);
-    cairo_rectangle(cr, kRightBankX, kRightBankTop - 3, kPlayX1 - kRightBankX, 5);
+    const double faceStrata[] = {200, 214, 229, 246, 264, 284};
+    for (int side = 0; side < 2; ++side) {
+        const double edge = side == 0 ? kPlayX0 : kPlayX1;
+        const double x = side == 0 ? kLeftBankX : kRightBankX;
+        const double top = side == 0 ? kLeftBankTop : kRightBankTop;
+        const double out = side == 0 ? 1 : -1;  // toward the water
+        verticalGradient(cr, top, kWaterBottomY, {158, 116, 74}, {92, 78, 70});
+        cairo_move_to(cr, edge, top);
+        cairo_line_to(cr, x, top);
+        cairo_curve_to(cr, x + 4 * out, 220, x - 6 * out, 270, x - 14 * out, kWaterBottomY);
+        cairo_line_to(cr, edge, kWaterBottomY);
+        cairo_close_path(cr);
+        cairo_fill_preserve(cr);
+        cairo_save(cr);
+        cairo_clip(cr);
+        source(cr, {110, 82, 58});
+        cairo_set_line_width(cr, 1.2);
+        for (double y : faceStrata) {
+            cairo_move_to(cr, edge, y);
+            cairo_line_to(cr, x + 10 * out, y + 3);
+            cairo_stroke(cr);
+        }
+        // the part of the rock under water, seen through it
+        cairo_set_source_rgba(cr, 150 / 255.0, 206 / 255.0, 232 / 255.0, 0.45);
+        cairo_rectangle(cr, kPlayX0, kSurfaceY, kPlayX1 - kPlayX0, kWaterBottomY - kSurfaceY);
+        cairo_fill(cr);
+        cairo_restore(cr);
+        // grass on top
+        source(cr, {92, 156, 70});
+        cairo_rectangle(cr, std::min(edge, x), top - 3, std::abs(x - edge), 5);
+        cairo_fill(cr);
+    }
+    // the water surface
+    source(cr, {236, 248, 252});
+    cairo_rectangle(cr, kLeftBankX, kSurfaceY, kRightBankX - kLeftBankX, 1.5);
     cairo_fill(cr);
 
-    palmTree(cr, 224, kLeftBankTop, 232, 140);
-    bush(cr, 250, kLeftBankTop, 9);
-    // tower on the right bank
+    palmTree(cr, 222, kLeftBankTop, 218, 146);
+    bush(cr, 238, kLeftBankTop, 7);
+    bush(cr, 254, kLeftBankTop, 6);
+    // a small grey tower at the right edge of the right bank
     source(cr, {150, 152, 158});
-    cairo_rectangle(cr, 556, 152, 16, kRightBankTop - 152);
+    cairo_rectangle(cr, 563, 150, 14, kRightBankTop - 150);
     cairo_fill(cr);
     for (int i = 0; i < 3; ++i) {
-        cairo_rectangle(cr, 554 + 7 * i, 146, 5, 7);
+        cairo_rectangle(cr, 562 + 6 * i, 144, 4, 7);
         cairo_fill(cr);
     }
     source(cr, {60, 60, 70});
-    cairo_rectangle(cr, 562, 160, 4, 7);
+    cairo_rectangle(cr, 568, 158, 4, 7);
     cairo_fill(cr);
-    palmTree(cr, 540, kRightBankTop, 534, 146);
-    bush(cr, 552, kRightBankTop, 8);
+    palmTree(cr, 548, kRightBankTop, 544, 130);
+    bush(cr, 534, kRightBankTop, 6);
+    bush(cr, 556, kRightBankTop, 7);
     cairo_restore(cr);
 }
 

@@ -10,81 +10,92 @@ namespace {
 
 constexpr double kDeg = std::numbers::pi / 180.0;
 
+int boxWidth(const Box& b) { return b.x1 - b.x0 + 1; }
+int boxHeight(const Box& b) { return b.y1 - b.y0 + 1; }
+
 // ---------------------------------------------------------------------------
 // The porter: a small man with a big round head and thin limbs, seen from the
-// front. A pose gives his joints in figure units (about one unit a pixel, y
-// down); the figure is then scaled to fill its box.
+// front. A pose places his joints as fractions of the box he fills (0 at the
+// box's left or top edge, 1 at its right or bottom edge), so one pose serves
+// boxes of slightly different sizes; his head radius and limb widths are in
+// pixels.
 
 struct PorterPose {
-    Pt head;
-    double headR;
+    Pt head;  // centre of the head
     Pt neck, hip;
     Pt elbowA, handA, elbowB, handB;  // A: the arm on the picture's left
     Pt kneeA, footA, kneeB, footB;
     double toeA, toeB;  // which way each foot points: -1 left, +1 right
 };
 
+constexpr double kHeadR = 5.6;
+constexpr double kLegWidth = 2.4;
+constexpr double kArmWidth = 2.0;
+constexpr double kBodyWidth = 5.6;
+
 // clang-format off
-// Landed on a turtle or the bank, knees a little bent, hands up over the head.
-constexpr PorterPose kStand{{15, 9.5}, 5.6, {15, 15}, {15, 23},
-                            {8, 13}, {7, 3}, {22, 13}, {23, 3},
-                            {12, 28}, {11, 33}, {18, 28}, {19, 33}, -1, 1};
+// Landed on a turtle, knees a little bent, hands up under the parcel's ends.
+constexpr PorterPose kStand{{0.50, 0.31}, {0.50, 0.50}, {0.50, 0.74},
+                            {0.14, 0.40}, {0.07, 0.05}, {0.86, 0.40}, {0.93, 0.05},
+                            {0.40, 0.87}, {0.34, 0.97}, {0.60, 0.87}, {0.66, 0.97}, -1, 1};
 // In mid-jump, arms and legs spread.
-constexpr PorterPose kJump{{16, 9}, 5.6, {16, 14.5}, {16, 21},
-                           {9, 11}, {6, 3}, {23, 11}, {26, 3},
-                           {10, 25}, {3, 29}, {22, 25}, {29, 29}, -1, 1};
-// On the bank, straight, arms raised to take the next parcel.
-constexpr PorterPose kReach{{15, 9.5}, 5.6, {15, 15}, {15, 23},
-                            {8, 9}, {5, 2}, {22, 9}, {25, 2},
-                            {13, 28}, {12, 33}, {17, 28}, {18, 33}, -1, 1};
+constexpr PorterPose kJump{{0.50, 0.30}, {0.50, 0.48}, {0.52, 0.68},
+                           {0.20, 0.36}, {0.09, 0.05}, {0.80, 0.36}, {0.91, 0.05},
+                           {0.30, 0.82}, {0.07, 0.93}, {0.74, 0.80}, {0.93, 0.95}, -1, 1};
+// On the bank, standing straight, arms raised for the next parcel.
+constexpr PorterPose kReach{{0.50, 0.31}, {0.50, 0.50}, {0.50, 0.74},
+                            {0.16, 0.30}, {0.08, 0.04}, {0.84, 0.30}, {0.92, 0.04},
+                            {0.44, 0.87}, {0.40, 0.97}, {0.56, 0.87}, {0.60, 0.97}, -1, 1};
 // Bent forward, lifting toward the upper right.
-constexpr PorterPose kLift{{20, 10.5}, 5.6, {18, 16}, {12, 23},
-                           {24, 12}, {29, 4}, {26, 16}, {33, 7},
-                           {8, 28}, {4, 33}, {15, 28}, {16, 33}, -1, 1};
-// Stretched out to the right, holding the parcel out at arm's length.
-constexpr PorterPose kHandOver{{27, 9}, 5.6, {23, 15}, {13, 23},
-                               {30, 14}, {36, 13}, {30, 18}, {36, 17},
-                               {7, 28}, {1, 33}, {11, 29}, {9, 34}, -1, -1};
+constexpr PorterPose kLift{{0.55, 0.37}, {0.46, 0.55}, {0.32, 0.73},
+                           {0.70, 0.36}, {0.85, 0.05}, {0.76, 0.48}, {0.95, 0.16},
+                           {0.20, 0.86}, {0.07, 0.97}, {0.40, 0.86}, {0.44, 0.97}, -1, 1};
+// Leaning far out to the right, the parcel held out at arm's length.
+constexpr PorterPose kHandOver{{0.52, 0.26}, {0.44, 0.44}, {0.27, 0.66},
+                               {0.58, 0.35}, {0.72, 0.30}, {0.58, 0.47}, {0.72, 0.44},
+                               {0.16, 0.80}, {0.04, 0.95}, {0.27, 0.84}, {0.22, 0.98}, -1, -1};
 // Fallen into the water, sinking, arms spread.
-constexpr PorterPose kSink{{18, 39}, 5.6, {18, 44.5}, {18, 55},
-                           {10, 45}, {2, 41}, {26, 45}, {34, 41},
-                           {14, 62}, {12, 69}, {22, 62}, {24, 69}, -1, 1};
+constexpr PorterPose kSink{{0.50, 0.56}, {0.50, 0.64}, {0.50, 0.80},
+                           {0.24, 0.62}, {0.04, 0.56}, {0.76, 0.62}, {0.96, 0.56},
+                           {0.40, 0.90}, {0.33, 0.99}, {0.60, 0.90}, {0.67, 0.99}, -1, 1};
 // clang-format on
 
-void drawPorter(Pen& pen, const PorterPose& p) {
+void drawPorter(Pen& pen, const PorterPose& p, double w, double h) {
+    auto at = [w, h](Pt f) { return Pt{f.x * w, f.y * h}; };
+    const Pt neck = at(p.neck), hip = at(p.hip), head = at(p.head);
+    const Pt footA = at(p.footA), footB = at(p.footB);
     pen.colour(kInk);
     // legs and feet
-    pen.line({p.hip, p.kneeA, p.footA}, 2.4);
-    pen.line({p.hip, p.kneeB, p.footB}, 2.4);
-    pen.line({p.footA, {p.footA.x + 2.5 * p.toeA, p.footA.y}}, 2.2);
-    pen.line({p.footB, {p.footB.x + 2.5 * p.toeB, p.footB.y}}, 2.2);
-    // body and arms
-    pen.line({p.neck, p.hip}, 5.6);
-    const Pt shoulder{p.neck.x, p.neck.y + 1};
-    pen.line({shoulder, p.elbowA, p.handA}, 2.0);
-    pen.line({shoulder, p.elbowB, p.handB}, 2.0);
-    pen.disc(p.handA, 1.3);
-    pen.disc(p.handB, 1.3);
-    // belt
+    pen.line({hip, at(p.kneeA), footA}, kLegWidth);
+    pen.line({hip, at(p.kneeB), footB}, kLegWidth);
+    pen.line({footA, {footA.x + 2.5 * p.toeA, footA.y}}, 2.2);
+    pen.line({footB, {footB.x + 2.5 * p.toeB, footB.y}}, 2.2);
+    // body, belt and arms
+    pen.line({neck, hip}, kBodyWidth);
     pen.colour(kShade);
-    const Pt belt{p.hip.x + 0.25 * (p.neck.x - p.hip.x), p.hip.y + 0.25 * (p.neck.y - p.hip.y)};
-    pen.line({{belt.x - 1.6, belt.y}, {belt.x + 1.6, belt.y}}, 1.0);
-    // head with two light eyes
+    const Pt belt{hip.x + 0.2 * (neck.x - hip.x), hip.y + 0.2 * (neck.y - hip.y)};
+    pen.line({{belt.x - 1.5, belt.y}, {belt.x + 1.5, belt.y}}, 1.0);
     pen.colour(kInk);
-    pen.disc(p.head, p.headR);
+    const Pt shoulder{neck.x, neck.y + 1};
+    pen.line({shoulder, at(p.elbowA), at(p.handA)}, kArmWidth);
+    pen.line({shoulder, at(p.elbowB), at(p.handB)}, kArmWidth);
+    pen.disc(at(p.handA), 1.3);
+    pen.disc(at(p.handB), 1.3);
+    // the big round head with two light eyes
+    pen.disc(head, kHeadR);
     pen.colour(kWhite);
-    pen.disc({p.head.x - 0.36 * p.headR, p.head.y - 0.05 * p.headR}, 0.75);
-    pen.disc({p.head.x + 0.36 * p.headR, p.head.y - 0.05 * p.headR}, 0.75);
+    pen.disc({head.x - 2.0, head.y}, 0.75);
+    pen.disc({head.x + 2.0, head.y}, 0.75);
 }
 
-// The parcel: a rounded oblong box with light marks, in its own units where
-// its corners are (x0, y0) and (x1, y1).
+// The parcel: a rounded oblong box with light marks, between the corners
+// (x0, y0) and (x1, y1).
 void drawParcel(Pen& pen, double x0, double y0, double x1, double y1) {
     pen.colour(kInk);
     pen.roundRect(x0, y0, x1, y1, 2.5);
     const double midY = (y0 + y1) / 2;
     pen.colour(kShade);
-    pen.line({{x0 + 2.5, midY}, {x1 - 2.5, midY}}, 1.0);
+    pen.line({{x0 + 2.5, midY + 0.5}, {x1 - 2.5, midY + 0.5}}, 1.0);
     pen.colour(kWhite);
     pen.roundRect(x0 + 2, y0 + 2, x0 + 4, y0 + 4, 0);
     pen.roundRect(x1 - 4, y0 + 2, x1 - 2, y0 + 4, 0);
@@ -96,41 +107,45 @@ struct PorterPicture {
     Box parcel;  // where the parcel lies in the carrying picture, pixels
 };
 
+// The porter's pose in each column, and where the parcel he carries lies. The
+// porter himself fills the box of the empty-handed picture of the column.
 // clang-format off
 constexpr PorterPicture kPorterPictures[] = {
     {1, &kReach, {12, 33, 24, 33}},
     {2, &kJump, {4, 31, 3, 13}},
     {3, &kStand, {1, 34, 1, 9}},
     {4, &kJump, {6, 30, 3, 13}},
-    {5, &kStand, {5, 31, 7, 17}},
+    {5, &kStand, {4, 32, 7, 17}},
     {6, &kJump, {5, 29, 2, 11}},
-    {7, &kStand, {6, 32, 3, 13}},
+    {7, &kStand, {5, 33, 3, 13}},
     {8, &kJump, {5, 30, 1, 11}},
-    {9, &kStand, {4, 33, 1, 10}},
+    {9, &kStand, {3, 33, 1, 10}},
     {10, &kJump, {4, 30, 1, 12}},
     {11, &kLift, {26, 42, 2, 10}},
 };
 // clang-format on
 
-// The helper above the bank, seen from the side, bent over to the right and
-// lowering the parcel with both hands. Fills this box in the first picture.
+// The helper kneeling on a ledge above the bank, seen from the side, leaning
+// in from the upper left and lowering the parcel onto the porter with both
+// hands.
 constexpr Box kHelperBox{0, 21, 3, 25};
 
 void drawHelper(Pen& pen) {
+    const double w = boxWidth(kHelperBox), h = boxHeight(kHelperBox);
+    auto at = [w, h](double u, double v) { return Pt{u * w, v * h}; };
     pen.colour(kInk);
-    const Pt hip{4, 4}, neck{13, 4.5};
-    pen.line({hip, {2, 12}, {1, 21}}, 2.4);
-    pen.line({{1, 21}, {4, 21}}, 2.2);
-    pen.line({hip, {5, 12}, {5.5, 20}}, 2.4);
-    pen.line({hip, neck}, 5.4);
-    pen.line({{13, 5.5}, {14.5, 12}, {15.5, 19}}, 2.0);
-    pen.line({{13, 5.5}, {17, 12}, {19, 19}}, 2.0);
-    pen.colour(kUmber);
-    pen.disc({17.5, 8}, 4.4);
-    pen.colour(kInk);
-    pen.disc({17.5, 7.5}, 3.9);
+    pen.line({at(0.02, 0.52), at(0.30, 0.52)}, 1.6);  // the ledge
+    const Pt hip = at(0.22, 0.14), shoulder = at(0.56, 0.38);
+    pen.line({hip, at(0.10, 0.42), at(0.02, 0.40)}, kLegWidth);  // kneeling
+    pen.line({hip, shoulder}, kBodyWidth);
+    pen.line({shoulder, at(0.60, 0.70), at(0.70, 0.97)}, kArmWidth);
+    pen.line({shoulder, at(0.80, 0.68), at(0.95, 0.93)}, kArmWidth);
+    const Pt head = at(0.76, 0.36);
+    pen.disc(head, 4.6);
+    pen.colour(kShade);
+    pen.ellipse({head.x - 1.5, head.y - 2.3}, 3.0, 1.5, -15);
     pen.colour(kWhite);
-    pen.disc({20, 8}, 0.7);
+    pen.disc({head.x + 2.3, head.y + 0.8}, 0.75);
 }
 
 const PorterPicture& porterPicture(int index) {
@@ -142,8 +157,10 @@ const PorterPicture& porterPicture(int index) {
 Figure porterFigure(int index, bool carrying) {
     const PorterPicture& pp = porterPicture(index);
     const PorterPose pose = *pp.pose;
+    const Box body = spriteEntry("Indietro", index).extent;
+    const double w = boxWidth(body), h = boxHeight(body);
     Figure f;
-    f.elements.push_back({[pose](Pen& pen) { drawPorter(pen, pose); }, spriteEntry("Indietro", index).extent});
+    f.elements.push_back({[pose, w, h](Pen& pen) { drawPorter(pen, pose, w, h); }, body});
     if (carrying) {
         const Box b = pp.parcel;
         f.elements.push_back({[b](Pen& pen) { drawParcel(pen, b.x0, b.y0, b.x1 + 1, b.y1 + 1); }, b,
@@ -153,66 +170,85 @@ Figure porterFigure(int index, bool carrying) {
     return f;
 }
 
+// Leaning out from the last turtle toward the receiver, drawn in outline.
 Figure handOverFigure() {
+    const Box box = spriteEntry("Omino", 12).extent;
+    const double w = boxWidth(box), h = boxHeight(box);
     Figure f;
-    f.elements.push_back({[](Pen& pen) {
-                              drawPorter(pen, kHandOver);
-                              drawParcel(pen, 35, 8, 47, 20);
+    f.elements.push_back({[w, h](Pen& pen) {
+                              drawPorter(pen, kHandOver, w, h);
+                              drawParcel(pen, 0.70 * w, 0.08 * h, w, 0.44 * h);
                           },
-                          spriteEntry("Omino", 12).extent, Element::Place::Fit, true});
+                          box, Element::Place::Fit, Pen::Mode::Outline});
     return f;
 }
 
 // ---------------------------------------------------------------------------
-// The fallen porter under a turtle: bubbles rise from him, the parcel floats
-// above.
+// The fallen porter under a turtle: he sinks with his arms spread, bubbles
+// rise from him, and the parcel floats above. Places are fractions of the box.
 
 struct Bubble {
     Pt at;
-    double r;
+    double r;  // pixels
 };
-constexpr Bubble kBubbles[] = {{{5, 14}, 2.2}, {{31, 12}, 1.6}, {{12, 22}, 1.6}, {{26, 25}, 2.0},
-                               {{3, 32}, 1.5}, {{34, 31}, 1.8}, {{20, 15}, 1.3}};
+constexpr Bubble kBubbles[] = {{{0.12, 0.22}, 2.0}, {{0.86, 0.19}, 1.6}, {{0.34, 0.30}, 1.5}, {{0.70, 0.34}, 2.0},
+                               {{0.08, 0.42}, 1.5}, {{0.93, 0.43}, 1.7}, {{0.54, 0.22}, 1.3}, {{0.50, 0.42}, 1.2}};
 
 Figure fallFigure(const SpriteEntry& s) {
+    const double w = boxWidth(s.extent), h = boxHeight(s.extent);
     Figure f;
-    f.elements.push_back({[](Pen& pen) {
-                              drawParcel(pen, 9, 0, 27, 8);
+    f.elements.push_back({[w, h](Pen& pen) {
+                              drawParcel(pen, 0.24 * w, 0, 0.76 * w, 0.12 * h);
                               for (const Bubble& b : kBubbles) {
+                                  const Pt c{b.at.x * w, b.at.y * h};
                                   pen.colour(kInk);
-                                  pen.disc(b.at, b.r);
+                                  pen.disc(c, b.r);
                                   pen.colour(kWhite);
-                                  pen.disc({b.at.x - 0.35 * b.r, b.at.y - 0.35 * b.r}, 0.6);
+                                  pen.disc({c.x - 0.35 * b.r, c.y - 0.35 * b.r}, 0.6);
                               }
-                              drawPorter(pen, kSink);
+                              drawPorter(pen, kSink, w, h);
                           },
                           s.extent});
     return f;
 }
 
 // ---------------------------------------------------------------------------
-// The receiver on the right bank: a big man seen from the side, facing left.
+// The receiver on the right bank: a big man seen from the side, facing left,
+// with a cap. His body fills the same box in both pictures; his arms reach
+// forward and down while he waits, and up behind him once he holds the parcel.
+
+constexpr Box kReceiverBody{15, 48, 3, 43};
+constexpr Box kReceiverArmsWaiting{11, 28, 19, 32};
+constexpr Box kReceiverArmsTaking{29, 58, 3, 25};
 
 void drawReceiverBody(Pen& pen) {
     pen.colour(kInk);
-    pen.line({{28, 31}, {22, 36}, {17, 41}}, 3.2);
-    pen.line({{17, 41}, {13, 41}}, 2.8);
-    pen.line({{28, 31}, {33, 36}, {38, 41}}, 3.2);
-    pen.line({{38, 41}, {42, 41}}, 2.8);
-    pen.colour(kMoss);
-    pen.line({{27, 20}, {28, 31}}, 9.0);
-    pen.colour(kInk);
-    pen.disc({26, 10}, 9);
-    pen.ellipse({16.5, 12}, 2.6, 1.8, 0);
+    // legs apart, feet pointing left
+    pen.line({{17, 30}, {11, 35}, {7, 40}}, 3.2);
+    pen.line({{7, 40}, {3, 40}}, 2.8);
+    pen.line({{19, 30}, {25, 35}, {29, 40}}, 3.2);
+    pen.line({{29, 40}, {25.5, 40}}, 2.8);
+    // jacket
+    pen.colour(kNavy);
+    pen.line({{16, 19}, {18, 30}}, 8.5);
     pen.colour(kShade);
-    pen.dome(27, 6, 9.2, 5);
+    pen.line({{14.5, 28}, {21.5, 28}}, 1.2);
+    // big head with nose, ear and cap
+    pen.colour(kInk);
+    pen.disc({16, 10}, 9);
+    pen.ellipse({6.5, 11.5}, 2.4, 1.8, 10);
+    pen.colour(kShade);
+    pen.dome(17, 5, 9.5, 5);
+    pen.line({{7, 5}, {27, 5}}, 1.2);
     pen.colour(kWhite);
-    pen.disc({20.5, 9}, 1.0);
+    pen.disc({10, 9}, 1.0);
+    pen.colour(kShade2);
+    pen.disc({19.5, 11}, 1.4);
+    // the back of the head and the heel reach the right edge
+    pen.colour(kInk);
+    pen.ellipse({24.5, 12}, 2.5, 3.5, 0);
+    pen.line({{29, 40}, {33, 41}}, 2.4);
 }
-
-constexpr Box kReceiverBody{15, 48, 3, 43};
-constexpr Box kReceiverArmsWaiting{11, 27, 19, 31};
-constexpr Box kReceiverArmsTaking{30, 58, 3, 24};
 
 Figure receiverFigure(int index) {
     Figure f;
@@ -220,16 +256,17 @@ Figure receiverFigure(int index) {
     if (index == 0) {
         f.elements.push_back({[](Pen& pen) {
                                   pen.colour(kInk);
-                                  pen.line({{0, 0}, {-6, 4}, {-12, 9}}, 3.0);
-                                  pen.line({{1, 1.5}, {-5, 6}, {-11, 11.5}}, 3.0);
-                                  pen.disc({-12.5, 10}, 1.8);
+                                  pen.line({{17, 0}, {10, 4.5}, {3, 9}}, 3.0);
+                                  pen.line({{17, 3}, {10, 8}, {4, 12}}, 3.0);
+                                  pen.disc({2, 9.5}, 2.0);
+                                  pen.disc({3, 12.5}, 2.0);
                               },
                               kReceiverArmsWaiting});
     } else {
         f.elements.push_back({[](Pen& pen) {
                                   pen.colour(kInk);
-                                  pen.line({{0, 21}, {5, 14}, {11, 9}}, 3.0);
-                                  pen.line({{2, 22}, {8, 16}, {14, 11}}, 3.0);
+                                  pen.line({{0, 22}, {6, 15}, {12, 10}}, 3.0);
+                                  pen.line({{2, 23}, {9, 17}, {15, 11}}, 3.0);
                                   drawParcel(pen, 9, 0, 29, 10);
                               },
                               kReceiverArmsTaking});
@@ -238,47 +275,64 @@ Figure receiverFigure(int index) {
 }
 
 // ---------------------------------------------------------------------------
-// Turtles: a domed shell with flippers and a head on a long neck. Drawn facing
-// left in turtle units; turtles that face right are mirrored.
+// Turtles: a domed shell with scutes, flippers, a short tail and a head on a
+// long neck. Drawn facing left in turtle units (about a pixel each; shell
+// bottom at y = 0); turtles that face right are mirrored.
 
 void drawShell(Pen& pen) {
     pen.colour(kInk);
-    pen.ellipse({-9, 3}, 4.8, 1.8, -30);
-    pen.ellipse({9.5, 2.5}, 3.8, 1.6, 25);
-    pen.polygon({{13, -1}, {17, 0.5}, {13, 1.5}});
+    pen.ellipse({-8, 3.2}, 5.0, 2.0, -28);  // front flipper
+    pen.ellipse({9, 3.0}, 4.2, 1.8, 28);    // rear flipper
+    pen.polygon({{12.5, -1.5}, {17, 0.5}, {12.5, 1.5}});
     pen.dome(0, 0, 13, 10);
     pen.roundRect(-14, -1.5, 14, 1.8, 1.5);
     pen.colour(kShade);
-    pen.line({{-8, -1.8}, {-6, -6}, {0, -7.5}, {6, -6}, {8, -1.8}}, 1.1);
-    pen.line({{0, -7.5}, {0, -1.8}}, 1.1);
+    pen.line({{-8.5, -1.6}, {-6, -6.5}, {0, -8}, {6, -6.5}, {8.5, -1.6}}, 1.1);
+    pen.line({{0, -8}, {0, -1.6}}, 1.1);
+    pen.line({{-6, -6.5}, {-11, -3.5}}, 1.0);
+    pen.line({{6, -6.5}, {11, -3.5}}, 1.0);
 }
 
-enum class HeadPose { Lowered, Raised, Forward };
+enum class HeadPose { Lowered, Raised };
 
+// The neck starts at (0, 0), inside the front of the shell.
 void drawHead(Pen& pen, HeadPose pose) {
     pen.colour(kInk);
-    switch (pose) {
-        case HeadPose::Lowered:
-            pen.line({{0, 0}, {-3, 4}, {-6, 8}}, 3.4);
-            pen.ellipse({-7.5, 10}, 3.6, 2.7, 35);
-            break;
-        case HeadPose::Raised:
-            pen.line({{0, 0}, {-2.5, -5}, {-5, -9}}, 3.4);
-            pen.ellipse({-7.5, -11}, 4.2, 2.9, -10);
-            pen.colour(kWhite);
-            pen.disc({-8.5, -11.8}, 0.7);
-            break;
-        case HeadPose::Forward:
-            pen.line({{-12, -1}, {-18, -1.5}}, 3.4);
-            pen.ellipse({-20, -1.5}, 3.8, 2.8, 0);
-            break;
+    if (pose == HeadPose::Lowered) {
+        pen.line({{0, 0}, {-4, 1.5}, {-7, 5}, {-8, 9}}, 3.6);
+        pen.ellipse({-8.5, 11.5}, 3.3, 2.6, 75);
+    } else {
+        pen.line({{0, 0}, {-3, -3.5}, {-5, -8}}, 3.6);
+        pen.ellipse({-7.5, -10.5}, 4.3, 3.0, -12);
+        pen.colour(kWhite);
+        pen.disc({-8.8, -11.3}, 0.75);
     }
+}
+
+// The turtle swimming head first: neck stretched forward, flippers spread.
+void drawDivingTurtle(Pen& pen) {
+    pen.colour(kInk);
+    pen.ellipse({-6, 4}, 6.0, 1.9, 25);
+    pen.ellipse({9.5, 3}, 4.5, 1.6, 35);
+    pen.line({{-12, -1}, {-18, -1.5}}, 3.6);
+    pen.ellipse({-20.5, -1.8}, 4.0, 2.9, -5);
+    pen.colour(kWhite);
+    pen.disc({-21.5, -2.6}, 0.75);
+    pen.colour(kInk);
+    pen.polygon({{12.5, -1.5}, {17, 0.5}, {12.5, 1.5}});
+    pen.dome(0, 0, 13, 10);
+    pen.roundRect(-14, -1.5, 14, 1.8, 1.5);
+    pen.colour(kShade);
+    pen.line({{-8.5, -1.6}, {-6, -6.5}, {0, -8}, {6, -6.5}, {8.5, -1.6}}, 1.1);
+    pen.line({{0, -8}, {0, -1.6}}, 1.1);
 }
 
 void mirrorIf(Pen& pen, bool facesRight) {
     if (facesRight) cairo_scale(pen.cr(), -1, 1);
 }
 
+// Where each turtle's shell and head lie, in pixels of its pictures. The
+// shell keeps its place between rest and head-up so that only the neck moves.
 struct TurtlePictures {
     bool facesRight;
     Box shellRest, headRest;  // pose 0: head lowered into the water
@@ -288,11 +342,11 @@ struct TurtlePictures {
 
 // clang-format off
 constexpr TurtlePictures kTurtles[5] = {
-    {false, {12, 38, 5, 22}, {5, 15, 13, 28}, {12, 38, 5, 22}, {1, 15, 1, 14}, 55},
-    {false, {13, 39, 4, 20}, {6, 16, 12, 28}, {14, 40, 6, 22}, {3, 17, 2, 15}, 55},
-    {false, {12, 39, 6, 23}, {5, 15, 14, 29}, {12, 39, 6, 23}, {2, 15, 1, 15}, 60},
-    {true,  {1, 27, 6, 23}, {25, 35, 14, 28}, {1, 27, 6, 23}, {25, 38, 0, 15}, 55},
-    {true,  {0, 26, 10, 26}, {24, 35, 18, 31}, {0, 26, 10, 26}, {24, 36, 2, 19}, 55},
+    {false, {12, 38, 5, 22}, {5, 16, 13, 28}, {12, 38, 5, 22}, {1, 16, 1, 15}, 42},
+    {false, {13, 39, 4, 20}, {6, 17, 12, 28}, {14, 40, 6, 22}, {3, 18, 2, 16}, 44},
+    {false, {12, 39, 6, 23}, {5, 16, 14, 29}, {12, 39, 6, 23}, {2, 16, 1, 16}, 50},
+    {true,  {1, 27, 6, 23}, {24, 35, 14, 28}, {1, 27, 6, 23}, {24, 38, 0, 15}, 47},
+    {true,  {0, 26, 10, 26}, {23, 35, 18, 31}, {0, 26, 10, 26}, {23, 36, 2, 19}, 46},
 };
 // clang-format on
 
@@ -305,26 +359,26 @@ Figure turtleFigure(int turtle, int pose, const Box& extent) {
         f.elements.push_back({[right, tilt](Pen& pen) {
                                   mirrorIf(pen, right);
                                   cairo_rotate(pen.cr(), -tilt * kDeg);
-                                  drawShell(pen);
-                                  drawHead(pen, HeadPose::Forward);
+                                  drawDivingTurtle(pen);
                               },
                               extent});
         return f;
     }
     const HeadPose head = pose == 0 ? HeadPose::Lowered : HeadPose::Raised;
-    f.elements.push_back({[right](Pen& pen) {
-                              mirrorIf(pen, right);
-                              drawShell(pen);
-                          },
-                          pose == 0 ? t.shellRest : t.shellUp});
     f.elements.push_back({[right, head](Pen& pen) {
                               mirrorIf(pen, right);
                               drawHead(pen, head);
                           },
                           pose == 0 ? t.headRest : t.headUp});
+    f.elements.push_back({[right](Pen& pen) {
+                              mirrorIf(pen, right);
+                              drawShell(pen);
+                          },
+                          pose == 0 ? t.shellRest : t.shellUp});
     return f;
 }
 
+// A small turtle facing right with its head raised, pure black.
 Figure lifeFigure(const Box& extent) {
     Figure f;
     f.twoColour = true;
@@ -340,7 +394,10 @@ Figure lifeFigure(const Box& extent) {
 }
 
 // ---------------------------------------------------------------------------
-// Fish: a small dark fish swimming up its lane toward the turtle above.
+// Fish: a small dark fish swimming up its lane toward the turtle above,
+// nose first. Lanes 1 to 3 climb to the right, lanes 4 and 5 to the left.
+
+constexpr double kFishClimb = 18;  // degrees the fish points upward
 
 void drawFish(Pen& pen) {
     pen.colour(kInk);
@@ -358,7 +415,7 @@ Figure fishFigure(int lane, const Box& extent) {
     Figure f;
     f.elements.push_back({[climbsLeft](Pen& pen) {
                               mirrorIf(pen, climbsLeft);
-                              cairo_rotate(pen.cr(), -18 * kDeg);
+                              cairo_rotate(pen.cr(), -kFishClimb * kDeg);
                               drawFish(pen);
                           },
                           extent});

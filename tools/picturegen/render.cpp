@@ -55,15 +55,8 @@ Box darkBox(cairo_surface_t* s) {
 }
 
 void runDrawing(cairo_t* cr, const Element& e) {
-    if (e.outline) {
-        Pen rim(cr, Pen::Mode::OutlineRim);
-        e.draw(rim);
-        Pen fill(cr, Pen::Mode::OutlineFill);
-        e.draw(fill);
-    } else {
-        Pen pen(cr);
-        e.draw(pen);
-    }
+    Pen pen(cr, e.mode);
+    e.draw(pen);
 }
 
 void drawElement(cairo_surface_t* target, const Element& e, const cairo_matrix_t& m) {
@@ -140,106 +133,134 @@ int nearestColour(const Pixel& p, const std::vector<Rgb>& palette) {
 Pen::Pen(cairo_t* cr, Mode mode) : cr_(cr), mode_(mode) {
     cairo_set_line_cap(cr_, CAIRO_LINE_CAP_ROUND);
     cairo_set_line_join(cr_, CAIRO_LINE_JOIN_ROUND);
-    colour(kInk);
 }
 
-void Pen::colour(Rgb c) {
-    switch (mode_) {
-        case Mode::Solid: setSource(cr_, c); break;
-        case Mode::OutlineRim: setSource(cr_, kInk); break;
-        case Mode::OutlineFill: setSource(cr_, kWhite); break;
-    }
-}
+void Pen::colour(Rgb c) { colour_ = c; }
 
-double Pen::grow() const {
-    if (mode_ != Mode::OutlineRim) return 0.0;
+double Pen::onePixel() const {
     double ax = 1.0, ay = 0.0, bx = 0.0, by = 1.0;
     cairo_device_to_user_distance(cr_, &ax, &ay);
     cairo_device_to_user_distance(cr_, &bx, &by);
     return (std::hypot(ax, ay) + std::hypot(bx, by)) / 2.0;
 }
 
-void Pen::fillCurrent() {
-    if (mode_ == Mode::OutlineRim) {
-        cairo_set_line_width(cr_, 2.0 * grow());
-        cairo_fill_preserve(cr_);
-        cairo_stroke(cr_);
+void Pen::shape(PathFn path, const void* data, double width) {
+    auto paint = [&](Rgb c, double grow) {
+        setSource(cr_, c);
+        path(cr_, data, grow);
+        if (width > 0) {
+            cairo_set_line_width(cr_, width + 2 * grow);
+            cairo_stroke(cr_);
+        } else if (grow > 0) {
+            cairo_set_line_width(cr_, 2 * grow);
+            cairo_fill_preserve(cr_);
+            cairo_stroke(cr_);
+        } else {
+            cairo_fill(cr_);
+        }
+    };
+    const bool light = colour_.r + colour_.g + colour_.b >= 3 * 192;
+    if (mode_ == Mode::Solid) {
+        paint(colour_, 0);
+    } else if (light) {
+        paint(kInk, 0);
     } else {
-        cairo_fill(cr_);
+        paint(kInk, onePixel());
+        paint(kWhite, 0);
     }
 }
 
-void Pen::line(std::initializer_list<Pt> pts, double width) {
+namespace {
+
+struct LineData {
+    std::initializer_list<Pt> pts;
+};
+struct EllipseData {
+    Pt c;
+    double rx, ry, angle;
+};
+struct DomeData {
+    double cx, base, rx, ry;
+};
+struct RectData {
+    double x0, y0, x1, y1, r;
+};
+
+void polylinePath(cairo_t* cr, std::initializer_list<Pt> pts, bool close) {
+    cairo_new_path(cr);
     bool first = true;
     for (const Pt& p : pts) {
-        if (first) cairo_move_to(cr_, p.x, p.y);
-        else cairo_line_to(cr_, p.x, p.y);
+        if (first) cairo_move_to(cr, p.x, p.y);
+        else cairo_line_to(cr, p.x, p.y);
         first = false;
     }
-    cairo_set_line_width(cr_, width + 2.0 * grow());
-    cairo_stroke(cr_);
+    if (close) cairo_close_path(cr);
 }
 
-void Pen::disc(Pt centre, double radius) {
-    cairo_new_sub_path(cr_);
-    cairo_arc(cr_, centre.x, centre.y, radius + grow(), 0, 2 * std::numbers::pi);
-    cairo_fill(cr_);
+}  // namespace
+
+void Pen::line(std::initializer_list<Pt> pts, double width) {
+    const LineData d{pts};
+    shape([](cairo_t* cr, const void* p, double) { polylinePath(cr, static_cast<const LineData*>(p)->pts, false); }, &d,
+          width);
 }
+
+void Pen::disc(Pt centre, double radius) { ellipse(centre, radius, radius, 0); }
 
 void Pen::ellipse(Pt centre, double rx, double ry, double angleDeg) {
-    const double g = grow();
-    cairo_save(cr_);
-    cairo_translate(cr_, centre.x, centre.y);
-    cairo_rotate(cr_, angleDeg * std::numbers::pi / 180.0);
-    cairo_scale(cr_, rx + g, ry + g);
-    cairo_new_sub_path(cr_);
-    cairo_arc(cr_, 0, 0, 1, 0, 2 * std::numbers::pi);
-    cairo_restore(cr_);
-    cairo_fill(cr_);
+    const EllipseData d{centre, rx, ry, angleDeg};
+    shape(
+        [](cairo_t* cr, const void* p, double g) {
+            const auto& e = *static_cast<const EllipseData*>(p);
+            cairo_new_path(cr);
+            cairo_save(cr);
+            cairo_translate(cr, e.c.x, e.c.y);
+            cairo_rotate(cr, e.angle * std::numbers::pi / 180.0);
+            cairo_scale(cr, e.rx + g, e.ry + g);
+            cairo_arc(cr, 0, 0, 1, 0, 2 * std::numbers::pi);
+            cairo_restore(cr);
+        },
+        &d, 0);
 }
 
 void Pen::dome(double cx, double base, double rx, double ry) {
-    const double g = grow();
-    cairo_save(cr_);
-    cairo_translate(cr_, cx, base);
-    cairo_scale(cr_, rx + g, ry + g);
-    cairo_new_sub_path(cr_);
-    cairo_arc(cr_, 0, 0, 1, std::numbers::pi, 2 * std::numbers::pi);
-    cairo_close_path(cr_);
-    cairo_restore(cr_);
-    cairo_fill(cr_);
+    const DomeData d{cx, base, rx, ry};
+    shape(
+        [](cairo_t* cr, const void* p, double g) {
+            const auto& e = *static_cast<const DomeData*>(p);
+            cairo_new_path(cr);
+            cairo_save(cr);
+            cairo_translate(cr, e.cx, e.base);
+            cairo_scale(cr, e.rx + g, e.ry + g);
+            cairo_arc(cr, 0, 0, 1, std::numbers::pi, 2 * std::numbers::pi);
+            cairo_close_path(cr);
+            cairo_restore(cr);
+        },
+        &d, 0);
 }
 
 void Pen::roundRect(double x0, double y0, double x1, double y1, double radius) {
-    const double g = grow();
-    x0 -= g, y0 -= g, x1 += g, y1 += g;
-    const double r = std::min({radius + g, (x1 - x0) / 2, (y1 - y0) / 2});
-    const double pi = std::numbers::pi;
-    cairo_new_sub_path(cr_);
-    cairo_arc(cr_, x1 - r, y0 + r, r, -pi / 2, 0);
-    cairo_arc(cr_, x1 - r, y1 - r, r, 0, pi / 2);
-    cairo_arc(cr_, x0 + r, y1 - r, r, pi / 2, pi);
-    cairo_arc(cr_, x0 + r, y0 + r, r, pi, 3 * pi / 2);
-    cairo_close_path(cr_);
-    cairo_fill(cr_);
+    const RectData d{x0, y0, x1, y1, radius};
+    shape(
+        [](cairo_t* cr, const void* p, double g) {
+            const auto& e = *static_cast<const RectData*>(p);
+            const double a = e.x0 - g, b = e.y0 - g, c = e.x1 + g, d2 = e.y1 + g;
+            const double r = std::min({e.r + g, (c - a) / 2, (d2 - b) / 2});
+            const double pi = std::numbers::pi;
+            cairo_new_path(cr);
+            cairo_arc(cr, c - r, b + r, r, -pi / 2, 0);
+            cairo_arc(cr, c - r, d2 - r, r, 0, pi / 2);
+            cairo_arc(cr, a + r, d2 - r, r, pi / 2, pi);
+            cairo_arc(cr, a + r, b + r, r, pi, 3 * pi / 2);
+            cairo_close_path(cr);
+        },
+        &d, 0);
 }
 
 void Pen::polygon(std::initializer_list<Pt> pts) {
-    bool first = true;
-    for (const Pt& p : pts) {
-        if (first) cairo_move_to(cr_, p.x, p.y);
-        else cairo_line_to(cr_, p.x, p.y);
-        first = false;
-    }
-    cairo_close_path(cr_);
-    fillCurrent();
-}
-
-void Pen::ring(Pt centre, double radius, double width) {
-    cairo_new_sub_path(cr_);
-    cairo_arc(cr_, centre.x, centre.y, radius, 0, 2 * std::numbers::pi);
-    cairo_set_line_width(cr_, width);
-    cairo_stroke(cr_);
+    const LineData d{pts};
+    shape([](cairo_t* cr, const void* p, double) { polylinePath(cr, static_cast<const LineData*>(p)->pts, true); }, &d,
+          0);
 }
 
 IndexedPicture renderFigure(int width, int height, const Figure& figure) {

@@ -24,14 +24,15 @@ struct Pt {
     double x, y;
 };
 
-// Draws shapes in the current colour. In outline mode a figure is drawn in
-// two passes: first every shape grown by one pixel in ink, then every shape
-// at its own size in a light colour, which leaves a thin dark outline.
+// Draws shapes in the current colour. In outline mode every shape is drawn
+// twice, first grown by one pixel in ink and then at its own size in white,
+// so that each part of a figure shows as a thin dark outline; shapes drawn in
+// a light colour (eyes, marks) are then drawn in ink, without an outline.
 class Pen {
 public:
-    enum class Mode { Solid, OutlineRim, OutlineFill };
+    enum class Mode { Solid, Outline };
 
-    Pen(cairo_t* cr, Mode mode = Mode::Solid);
+    explicit Pen(cairo_t* cr, Mode mode = Mode::Solid);
 
     void colour(Rgb c);
     // A thick polyline with round ends and joints.
@@ -42,18 +43,19 @@ public:
     void dome(double cx, double base, double rx, double ry);
     void roundRect(double x0, double y0, double x1, double y1, double radius);
     void polygon(std::initializer_list<Pt> pts);
-    // A thin ring (not grown in outline mode).
-    void ring(Pt centre, double radius, double width);
 
     cairo_t* cr() const { return cr_; }
-    Mode mode() const { return mode_; }
 
 private:
-    void fillCurrent();
-    double grow() const;
+    // Builds a path with the shape grown by `grow` user units; `width` > 0
+    // strokes it with that pen width, otherwise it is filled.
+    using PathFn = void (*)(cairo_t*, const void*, double grow);
+    void shape(PathFn path, const void* data, double width);
+    double onePixel() const;
 
     cairo_t* cr_;
     Mode mode_;
+    Rgb colour_ = kInk;
 };
 
 using Drawing = std::function<void(Pen&)>;
@@ -63,7 +65,7 @@ struct Element {
     Drawing draw;
     Box box;
     Place place = Place::Fit;
-    bool outline = false;  // draw the element in thin outline
+    Pen::Mode mode = Pen::Mode::Solid;
 };
 
 struct Figure {
