@@ -243,27 +243,40 @@ void drawScene(cairo_t* cr) {
     verticalGradient(cr, kWaterBottomY, kPlayY1, {206, 178, 118}, {150, 150, 84});
     cairo_rectangle(cr, kPlayX0, kWaterBottomY, kPlayX1 - kPlayX0, kPlayY1 - kWaterBottomY);
     cairo_fill(cr);
+    // green patches on the sand, then weeds (x, height, sway) and corals (x, height)
     source(cr, {104, 150, 80});
-    for (double x = 230; x < 570; x += 46) {
-        ellipsePath(cr, x, 336, 18, 5);
+    const double patches[][3] = {{236, 338, 20}, {290, 330, 14}, {352, 342, 24}, {418, 334, 16},
+                                 {470, 344, 22}, {530, 332, 18}, {566, 342, 12}};
+    for (const auto& p : patches) {
+        ellipsePath(cr, p[0], p[1], p[2], p[2] * 0.28);
         cairo_fill(cr);
     }
-    // weeds and corals
+    const double weeds[][3] = {{232, 30, 5}, {247, 20, -4}, {306, 36, 6}, {318, 22, -5}, {384, 28, -6},
+                               {396, 38, 5}, {452, 26, 4}, {508, 34, -5}, {521, 24, 6}, {560, 30, -4}};
+    source(cr, {40, 140, 60});
     cairo_set_line_width(cr, 2);
-    for (double x = 240; x < 570; x += 37) {
-        source(cr, {40, 140, 60});
-        cairo_move_to(cr, x, kPlayY1);
-        cairo_curve_to(cr, x - 5, kPlayY1 - 12, x + 5, kPlayY1 - 22, x - 2, kPlayY1 - 34);
+    for (const auto& w : weeds) {
+        cairo_move_to(cr, w[0], kPlayY1);
+        cairo_curve_to(cr, w[0] - w[2], kPlayY1 - w[1] * 0.35, w[0] + w[2], kPlayY1 - w[1] * 0.65, w[0] - w[2] * 0.4,
+                       kPlayY1 - w[1]);
         cairo_stroke(cr);
-        source(cr, {236, 126, 160});
-        const double cx = x + 18;
-        cairo_move_to(cr, cx, kPlayY1 - 2);
-        cairo_line_to(cr, cx, kPlayY1 - 14);
-        cairo_move_to(cr, cx, kPlayY1 - 8);
-        cairo_line_to(cr, cx - 5, kPlayY1 - 16);
-        cairo_move_to(cr, cx, kPlayY1 - 9);
-        cairo_line_to(cr, cx + 5, kPlayY1 - 17);
+    }
+    const double corals[][2] = {{262, 16}, {338, 12}, {366, 18}, {436, 14}, {486, 17}, {542, 13}};
+    source(cr, {236, 126, 160});
+    for (const auto& c : corals) {
+        const double x = c[0], top = kPlayY1 - c[1];
+        cairo_move_to(cr, x, kPlayY1 - 1);
+        cairo_line_to(cr, x, top);
+        cairo_move_to(cr, x, kPlayY1 - c[1] * 0.45);
+        cairo_line_to(cr, x - 5, top + 2);
+        cairo_move_to(cr, x, kPlayY1 - c[1] * 0.55);
+        cairo_line_to(cr, x + 5, top + 1);
         cairo_stroke(cr);
+        cairo_arc(cr, x, top, 1.6, 0, 2 * kPi);
+        cairo_arc(cr, x - 5, top + 2, 1.4, 0, 2 * kPi);
+        cairo_fill(cr);
+        cairo_arc(cr, x + 5, top + 1, 1.4, 0, 2 * kPi);
+        cairo_fill(cr);
     }
 
     // the two banks: cliffs whose rock faces run down into the water
