@@ -60,13 +60,14 @@ int run() {
     std::string error;
     if (!decodeScenePictures(*pictures, error)) return fail(error);
 
+    // Declared before the window, so that at the end the window goes first.
+    SdlSound sound(executableDir());
     GameWindow window;
     if (!window.create(error)) return fail("can't open the window: " + error);
 
     Scene scene(*pictures);
     Compositor compositor(scene);
     SteadyClock clock;
-    SdlSound sound(executableDir());
     Runtime runtime(scene, clock, sound);
 
     runtime.load();

@@ -14,13 +14,19 @@ namespace morvaine {
 
 namespace {
 
-// Shared with SDL's audio thread, which pulls the samples.
+struct WavFree {
+    void operator()(Uint8* b) const { SDL_FreeWAV(b); }
+};
+
+// Shared with SDL's audio thread, which pulls the samples; it lives until
+// the device is closed.
 struct Playback {
+    std::unique_ptr<Uint8, WavFree> samples;
     const Uint8* data = nullptr;
     Uint32 length = 0;
     Uint32 offset = 0;
     Uint8 silence = 0;
-    int callbacksAfterEnd = 0;  // device buffers asked for since the last sample went out
+    bool allDelivered = false;  // the last sample has gone to the device
     std::chrono::steady_clock::time_point started{};
     bool startedSet = false;
     std::mutex mutex;
@@ -38,18 +44,15 @@ void feed(void* user, Uint8* stream, int len) {
     const Uint32 n = std::min(want, p->length - p->offset);
     if (n > 0) SDL_memcpy(stream, p->data + p->offset, n);
     if (n < want) SDL_memset(stream + n, p->silence, want - n);
-    if (p->offset == p->length) ++p->callbacksAfterEnd;
     p->offset += n;
+    if (p->offset == p->length) p->allDelivered = true;
     p->changed.notify_all();
 }
-
-struct WavFree {
-    void operator()(Uint8* b) const { SDL_FreeWAV(b); }
-};
 
 }  // namespace
 
 SdlSound::~SdlSound() {
+    finishClosing();
     if (audioUp_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -61,44 +64,51 @@ void SdlSound::playAndWait(std::string_view path) {
     Uint32 length = 0;
     SDL_RWops* rw = SDL_RWFromConstMem(file->data(), static_cast<int>(file->size()));
     if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &raw, &length)) return;
-    std::unique_ptr<Uint8, WavFree> samples(raw);
+    auto playback = std::make_unique<Playback>();
+    playback->samples.reset(raw);
     const int frameBytes = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
-    if (length < static_cast<Uint32>(frameBytes) || spec.freq <= 0) return;
+    if (frameBytes <= 0 || length < static_cast<Uint32>(frameBytes) || spec.freq <= 0) return;
+    finishClosing();
     if (!audioUp_) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
         audioUp_ = true;
     }
 
-    Playback playback;
-    playback.data = samples.get();
-    playback.length = length - length % static_cast<Uint32>(frameBytes);
+    playback->data = raw;
+    playback->length = length - length % static_cast<Uint32>(frameBytes);
     spec.samples = 512;
     spec.callback = feed;
-    spec.userdata = &playback;
+    spec.userdata = playback.get();
     SDL_AudioSpec have{};
     const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &spec, &have, 0);
     if (device == 0) return;
-    playback.silence = have.silence;
+    playback->silence = have.silence;
 
-    // The sound has played when its own length has passed since the device
-    // started and the device has asked for a buffer after the one holding
-    // the last sample, so that buffer has gone out.
+    // The sound has played when the device has taken its last sample and
+    // the sound's own length has passed since the device started.
     const auto soundLength = std::chrono::microseconds(
-        static_cast<long long>(playback.length / static_cast<Uint32>(frameBytes)) * 1000000 / spec.freq);
+        static_cast<long long>(playback->length / static_cast<Uint32>(frameBytes)) * 1000000 / spec.freq);
     const auto bufferLength = std::chrono::microseconds(static_cast<long long>(have.samples) * 1000000 / have.freq);
     SDL_PauseAudioDevice(device, 0);
     {
-        std::unique_lock lock(playback.mutex);
+        std::unique_lock lock(playback->mutex);
         // A device that stops asking for samples must not hang the game.
         const auto giveUp = std::chrono::steady_clock::now() + soundLength + 4 * bufferLength + std::chrono::seconds(1);
-        playback.changed.wait_until(lock, giveUp, [&] { return playback.callbacksAfterEnd >= 1; });
-        if (playback.startedSet) {
-            const auto end = playback.started + soundLength;
+        playback->changed.wait_until(lock, giveUp, [&] { return playback->allDelivered; });
+        if (playback->startedSet) {
+            const auto end = playback->started + soundLength;
             lock.unlock();
             std::this_thread::sleep_until(std::min(end, giveUp));
         }
     }
-    SDL_CloseAudioDevice(device);
+    // SDL lets a closing device drain for two buffers and then joins its
+    // thread: done beside the game, so that the call returns at the end of
+    // the sound.
+    closing_ = std::thread([device, done = std::move(playback)] { SDL_CloseAudioDevice(device); });
+}
+
+void SdlSound::finishClosing() {
+    if (closing_.joinable()) closing_.join();
 }
 
 }  // namespace morvaine

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <thread>
 
 #include "host/runtime.h"
 
@@ -16,7 +17,10 @@ public:
     void playAndWait(std::string_view path) override;
 
 private:
+    void finishClosing();
+
     std::string besideDir_;
+    std::thread closing_;  // the last device, being closed
     bool audioUp_ = false;
 };
 
