@@ -1,0 +1,18 @@
+# Runs the replay tool on SCRIPT with the options in ARGS_FILE (if any) and
+# fails unless its output equals EXPECTED line for line.
+set(args "")
+if(EXISTS "${ARGS_FILE}")
+  file(READ "${ARGS_FILE}" args)
+  string(STRIP "${args}" args)
+  separate_arguments(args UNIX_COMMAND "${args}")
+endif()
+execute_process(COMMAND "${REPLAY}" "${SCRIPT}" ${args} OUTPUT_VARIABLE actual RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "morvaine-replay failed with ${status}")
+endif()
+file(READ "${EXPECTED}" expected)
+if(NOT actual STREQUAL expected)
+  file(WRITE "${OUTPUT}" "${actual}")
+  execute_process(COMMAND diff -u "${EXPECTED}" "${OUTPUT}")
+  message(FATAL_ERROR "the replay of ${SCRIPT} differs from ${EXPECTED}")
+endif()
