@@ -1,0 +1,131 @@
+// How long the game's "play a sound and wait" takes against the sound's own
+// length: SdlSound::playAndWait on audio/move.wav from the current folder,
+// on whatever audio driver SDL picks (the benchmark sets SDL_AUDIODRIVER).
+//   Sound/FirstCall  a new SdlSound each time, so the call also starts
+//                    SDL's audio, as the game's first sound does
+//   Sound/LaterCall  one SdlSound whose audio is already up
+// The counters: wav_ms, the length the WAV's header gives; over_ms, the
+// call's time less that length.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/sdl_sound.h"
+
+namespace {
+
+constexpr const char* kRulesPath = "audio\\move.wav";
+constexpr const char* kFile = "audio/move.wav";
+
+std::uint32_t le(const std::vector<unsigned char>& b, std::size_t at, int bytes) {
+    std::uint32_t v = 0;
+    for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | b[at + static_cast<std::size_t>(i)];
+    return v;
+}
+
+// The length of a PCM WAV from its header: the data chunk's bytes over the
+// bytes a second (block align times sample rate).
+std::optional<double> wavSeconds(const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<unsigned char> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 || std::memcmp(b.data() + 8, "WAVE", 4) != 0)
+        return std::nullopt;
+    std::uint32_t rate = 0, align = 0;
+    for (std::size_t at = 12; at + 8 <= b.size();) {
+        const std::uint32_t size = le(b, at + 4, 4);
+        if (std::memcmp(b.data() + at, "fmt ", 4) == 0 && at + 8 + 16 <= b.size()) {
+            rate = le(b, at + 8 + 4, 4);
+            align = le(b, at + 8 + 12, 2);
+        } else if (std::memcmp(b.data() + at, "data", 4) == 0) {
+            if (rate == 0 || align == 0) return std::nullopt;
+            const std::size_t have = std::min<std::size_t>(size, b.size() - at - 8);
+            return static_cast<double>(have / align) / rate;
+        }
+        at += 8 + size + (size & 1u);
+    }
+    return std::nullopt;
+}
+
+// The audio driver SDL ends up with, or nothing when no device opens.
+std::optional<std::string> audioDriver() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return std::nullopt;
+    const char* name = SDL_GetCurrentAudioDriver();
+    std::optional<std::string> driver;
+    SDL_AudioSpec want{};
+    want.freq = 22050;
+    want.format = AUDIO_S16SYS;
+    want.channels = 1;
+    want.samples = 512;
+    want.callback = [](void*, Uint8* stream, int len) { std::memset(stream, 0, static_cast<std::size_t>(len)); };
+    SDL_AudioSpec have{};
+    if (const SDL_AudioDeviceID d = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0)) {
+        SDL_CloseAudioDevice(d);
+        driver = name ? name : "?";
+    }
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return driver;
+}
+
+bool ready(benchmark::State& state, double& wavMs) {
+    const auto seconds = wavSeconds(kFile);
+    if (!seconds) {
+        state.SkipWithError("audio/move.wav is missing or not a PCM WAV");
+        return false;
+    }
+    const auto driver = audioDriver();
+    if (!driver) {
+        state.SkipWithError("no audio device");
+        return false;
+    }
+    state.SetLabel(*driver);
+    wavMs = *seconds * 1000.0;
+    return true;
+}
+
+template <typename Call>
+void timeCalls(benchmark::State& state, double wavMs, Call call) {
+    double overMs = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        call();
+        const auto end = std::chrono::steady_clock::now();
+        const double took = std::chrono::duration<double>(end - start).count();
+        state.SetIterationTime(took);
+        overMs = took * 1000.0 - wavMs;
+    }
+    state.counters["wav_ms"] = wavMs;
+    state.counters["over_ms"] = overMs;  // of the last call; one call per repetition
+}
+
+void BM_FirstCall(benchmark::State& state) {
+    double wavMs = 0;
+    if (!ready(state, wavMs)) return;
+    timeCalls(state, wavMs, [] {
+        morvaine::SdlSound sound("");
+        sound.playAndWait(kRulesPath);
+    });
+}
+
+void BM_LaterCall(benchmark::State& state) {
+    double wavMs = 0;
+    if (!ready(state, wavMs)) return;
+    morvaine::SdlSound sound("");
+    sound.playAndWait(kRulesPath);
+    timeCalls(state, wavMs, [&] { sound.playAndWait(kRulesPath); });
+}
+
+}  // namespace
+
+BENCHMARK(BM_FirstCall)->Name("Sound/FirstCall")->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LaterCall)->Name("Sound/LaterCall")->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
