@@ -116,7 +116,7 @@ int run() {
         const std::uint64_t now = clock.nowMs();
         while (const auto due = runtime.takeDue(now)) {
             probe.tickStarting(due->id, clock.at(due->dueMs));
-            runtime.runTick(due->id);
+            runtime.runTick(*due);
             redraw();
         }
         if (pump) continue;

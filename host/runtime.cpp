@@ -9,8 +9,18 @@ void Runtime::load() {
     if (!ended_) form_.Form_Load();
 }
 
+template <typename Handler>
+bool Runtime::changes(Handler handler) {
+    const long callsBefore = calls_;
+    const GameState before = form_.state();
+    handler();
+    return calls_ != callsBefore || !(form_.state() == before);
+}
+
 void Runtime::keyDown(std::uint16_t keyCode, std::uint16_t shift) {
-    if (!ended_) form_.Form_KeyDown(keyCode, shift);
+    if (ended_) return;
+    const std::uint64_t at = clock_.nowMs();
+    if (changes([&] { form_.Form_KeyDown(keyCode, shift); })) timers_.wakeIdle(at, kTimerCount);
 }
 
 std::optional<TimerBank::Due> Runtime::takeDue(std::uint64_t nowMs) {
@@ -18,17 +28,22 @@ std::optional<TimerBank::Due> Runtime::takeDue(std::uint64_t nowMs) {
     return timers_.takeDue(nowMs);
 }
 
-void Runtime::runTick(TimerId id) {
-    if (!ended_) form_.tick(id);
+void Runtime::runTick(const TimerBank::Due& due) {
+    if (ended_) return;
+    if (changes([&] { form_.tick(due.id); }))
+        timers_.wakeIdle(due.dueMs, static_cast<int>(due.id));
+    else if (skipIdleTicks_ && timers_.isOn(due.id))
+        timers_.markIdle(due.id);
 }
 
 bool Runtime::tickDue(std::uint64_t nowMs) {
     const auto due = takeDue(nowMs);
-    if (due) runTick(due->id);
+    if (due) runTick(*due);
     return due.has_value();
 }
 
 void Runtime::cutWindow(int left, int top, int right, int bottom) {
+    ++calls_;
     cut_ = Rect{left, top, right - left, bottom - top};
 }
 

@@ -9,7 +9,7 @@ void TimerBank::switchOn(TimerId id, std::uint64_t nowMs) {
     s.due = nowMs + timerInfo(id).intervalMs;
 }
 
-void TimerBank::switchOff(TimerId id) { slot(id).on = false; }
+void TimerBank::switchOff(TimerId id) { slot(id) = Slot{}; }
 
 bool TimerBank::anyOn() const {
     for (const Slot& s : slots_)
@@ -20,7 +20,7 @@ bool TimerBank::anyOn() const {
 std::optional<std::uint64_t> TimerBank::nextDue() const {
     std::optional<std::uint64_t> next;
     for (const Slot& s : slots_)
-        if (s.on && (!next || s.due < *next)) next = s.due;
+        if (s.on && !s.idle && (!next || s.due < *next)) next = s.due;
     return next;
 }
 
@@ -28,13 +28,28 @@ std::optional<TimerBank::Due> TimerBank::takeDue(std::uint64_t nowMs) {
     std::size_t best = slots_.size();
     for (std::size_t i = 0; i < slots_.size(); ++i) {
         const Slot& s = slots_[i];
-        if (s.on && s.due <= nowMs && (best == slots_.size() || s.due < slots_[best].due)) best = i;
+        if (s.on && !s.idle && s.due <= nowMs && (best == slots_.size() || s.due < slots_[best].due)) best = i;
     }
     if (best == slots_.size()) return std::nullopt;
     const auto id = static_cast<TimerId>(best);
     const Due taken{id, slots_[best].due};
     slots_[best].due = nowMs + timerInfo(id).intervalMs;
     return taken;
+}
+
+void TimerBank::wakeIdle(std::uint64_t dueMs, int row) {
+    for (std::size_t i = 0; i < slots_.size(); ++i) {
+        Slot& s = slots_[i];
+        if (!s.on || !s.idle) continue;
+        s.idle = false;
+        // Ticks due before the handler, or at its time ahead of it in the
+        // table, would have come first and changed nothing.
+        const auto cameFirst = [&](std::uint64_t g) { return g < dueMs || (g == dueMs && static_cast<int>(i) < row); };
+        if (!cameFirst(s.due)) continue;
+        const std::uint64_t interval = kTimers[i].intervalMs;
+        s.due += (dueMs - s.due) / interval * interval;
+        if (cameFirst(s.due)) s.due += interval;
+    }
 }
 
 }  // namespace morvaine

@@ -33,9 +33,22 @@ public:
     // one interval after nowMs. Call its handler after this returns.
     std::optional<Due> takeDue(std::uint64_t nowMs);
 
+    // An idle timer is one whose last tick changed nothing: its further ticks
+    // would change nothing either until another handler changes something,
+    // so nothing is woken for them. It goes on counting on its grid of
+    // intervals meanwhile, and is neither due nor taken.
+    void markIdle(TimerId id) { slot(id).idle = true; }
+    bool isIdle(TimerId id) const { return slot(id).idle; }
+    // After a handler that changed something, run at its due time dueMs by
+    // the timer of table row `row` (kTimerCount for a key-down): every idle
+    // timer counts again from the first point of its grid that would have
+    // come after that handler.
+    void wakeIdle(std::uint64_t dueMs, int row);
+
 private:
     struct Slot {
         bool on = false;
+        bool idle = false;
         std::uint64_t due = 0;
     };
     Slot& slot(TimerId id) { return slots_[static_cast<std::size_t>(id)]; }

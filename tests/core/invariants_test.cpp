@@ -1,6 +1,7 @@
 // A long seeded random run of play: every key, auto-repeats, other keys and
 // time advancing by random amounts. After every handler the porter's
 // invariants hold and every state value stays in its range.
+#include <functional>
 #include <random>
 
 #include "tests/core/game_fixture.h"
@@ -54,47 +55,102 @@ std::string brokenRule(Game& g) {
     return {};
 }
 
-TEST(RandomPlay, InvariantsHoldAfterEveryHandler) {
-    std::mt19937_64 random(20261231);
+// One step of a random session: time passing, or a key-down with its
+// auto-repeats 33 ms apart.
+struct Step {
+    std::uint64_t pauseMs = 0;
+    std::uint16_t key = 0;
+    std::uint16_t shift = 0;
+    int presses = 0;
+};
+
+std::vector<Step> randomSession(std::uint64_t seed, int steps) {
+    std::mt19937_64 random(seed);
     const std::uint16_t keys[] = {kKeyLeft, kKeyRight, kKeyF1, kKeyF2, kKeyEscape, 32, 38, 40, 65, 0};
     const std::uint16_t keyWeights[] = {30, 30, 2, 2, 1, 2, 2, 2, 2, 1};
     std::discrete_distribution<int> pickKey(std::begin(keyWeights), std::end(keyWeights));
     std::uniform_int_distribution<int> action(0, 9);
     std::uniform_int_distribution<std::uint64_t> pause(0, 900);
     std::uniform_int_distribution<std::uint16_t> shift(0, 7);
-
-    std::unique_ptr<Game> game;
-    long events = 0, handlers = 0, games = 0;
-    std::string firstBroken;
-    const auto newGame = [&] {
-        game = std::make_unique<Game>();
-        ++games;
-        game->run().setAfterHandler([&] {
-            ++handlers;
-            if (!firstBroken.empty()) return;
-            const std::string broken = brokenRule(*game);
-            if (!broken.empty())
-                firstBroken = broken + ", event " + std::to_string(events) + ", at " +
-                              std::to_string(game->run().now()) + " ms";
-        });
-    };
-    newGame();
-    while (events < 100000 && firstBroken.empty()) {
-        ++events;
+    std::vector<Step> session;
+    for (int i = 0; i < steps; ++i) {
         const int a = action(random);
-        if (a < 4) {  // time passes, tick by tick
-            game->run().advanceBy(pause(random));
-        } else {  // a key-down, or a burst of auto-repeats
-            const std::uint16_t key = keys[pickKey(random)];
-            const int repeats = a == 9 ? 1 + static_cast<int>(pause(random) % 20) : 1;
-            for (int r = 0; r < repeats && !game->run().runtime().ended(); ++r)
-                game->run().keyAt(game->run().now() + (r ? 33 : 0), key, shift(random) & 1 ? shift(random) : 0);
+        Step step;
+        if (a < 4) {
+            step.pauseMs = pause(random);
+        } else {
+            step.key = keys[pickKey(random)];
+            step.shift = shift(random) & 1 ? shift(random) : 0;
+            step.presses = a == 9 ? 1 + static_cast<int>(pause(random) % 20) : 1;
         }
-        if (game->run().runtime().ended()) newGame();
+        session.push_back(step);
     }
+    return session;
+}
+
+// Plays the session, starting a new game whenever Esc has ended one; calls
+// afterStep after every step.
+template <typename AfterStep>
+void play(const std::vector<Step>& session, bool everyTick, const std::function<void(Game&)>& onNewGame,
+          AfterStep afterStep) {
+    auto game = std::make_unique<Game>();
+    const auto begin = [&] {
+        game = std::make_unique<Game>();
+        game->run().runtime().setSkipIdleTicks(!everyTick);
+        onNewGame(*game);
+    };
+    begin();
+    for (const Step& step : session) {
+        if (step.presses == 0) game->run().advanceBy(step.pauseMs);
+        for (int r = 0; r < step.presses && !game->run().runtime().ended(); ++r)
+            game->run().keyAt(game->run().now() + (r ? 33 : 0), step.key, step.shift);
+        afterStep(*game);
+        if (game->run().runtime().ended()) begin();
+    }
+}
+
+TEST(RandomPlay, InvariantsHoldAfterEveryHandler) {
+    long handlers = 0, games = 0;
+    std::string firstBroken;
+    Game* current = nullptr;
+    play(randomSession(20261231, 100000), true,
+         [&](Game& g) {
+             current = &g;
+             ++games;
+             g.run().setAfterHandler([&] {
+                 ++handlers;
+                 if (!firstBroken.empty()) return;
+                 const std::string broken = brokenRule(*current);
+                 if (!broken.empty()) firstBroken = broken + ", at " + std::to_string(current->run().now()) + " ms";
+             });
+         },
+         [](Game&) {});
     EXPECT_EQ(firstBroken, "");
     EXPECT_GT(handlers, 1000000) << "the run must reach deep into play";
     EXPECT_GT(games, 1);
+}
+
+// Not waking for ticks that change nothing must not change anything seen:
+// the same flag changes at the same times, the same state after every step.
+TEST(RandomPlay, SkippingIdleTicksChangesNothingSeen) {
+    const std::vector<Step> session = randomSession(77, 30000);
+    struct Record {
+        std::vector<std::string> log;
+        std::vector<GameState> states;
+    };
+    const auto record = [&](bool everyTick) {
+        Record r;
+        play(session, everyTick, [](Game&) {},
+             [&](Game& g) {
+                 for (std::string& line : g.takeLog()) r.log.push_back(std::move(line));
+                 r.states.push_back(g.state());
+             });
+        return r;
+    };
+    const Record every = record(true), skipping = record(false);
+    ASSERT_GT(every.log.size(), 10000u);
+    EXPECT_EQ(skipping.log, every.log);
+    EXPECT_TRUE(skipping.states == every.states);
 }
 
 }  // namespace

@@ -122,6 +122,41 @@ TEST(TimerRules, TheTimeNeverWrapsOnA64BitCount) {
     EXPECT_TRUE(bank.takeDue(late + 1600).has_value());
 }
 
+TEST(TimerRules, AnIdleTimerKeepsItsGridAndIsNotWokenFor) {
+    struct Case {
+        TimerId id;
+        std::uint64_t idleAt;   // its last tick changed nothing
+        std::uint64_t wakeAt;   // a handler that changed something ran, due then
+        int row;                // the table row of that handler's timer; kTimerCount for a key
+        std::uint64_t nextDue;  // the idle timer's next tick
+    };
+    const Case cases[] = {
+        {TimerId::Engine, 5, 100, static_cast<int>(TimerId::Fishone), 101},  // its tick at 100 came first
+        {TimerId::Engine, 5, 100, static_cast<int>(TimerId::tarta1), 100},   // its tick at 100 is still to come
+        {TimerId::Engine, 5, 100, kTimerCount, 101},                         // ticks at a key's time come first
+        {TimerId::Fishone, 1, 5000, kTimerCount, 6401},
+        {TimerId::Fishone, 1, 4801, kTimerCount, 6401},
+        {TimerId::Fishone, 1, 1000, kTimerCount, 1601},  // woken before its next point
+    };
+    for (const Case& c : cases) {
+        TimerBank bank;
+        bank.switchOn(c.id, c.idleAt - timerInfo(c.id).intervalMs);
+        ASSERT_TRUE(bank.takeDue(c.idleAt).has_value());
+        bank.markIdle(c.id);
+        EXPECT_FALSE(bank.nextDue().has_value()) << "nothing is woken for an idle timer";
+        EXPECT_FALSE(bank.takeDue(c.wakeAt).has_value());
+        bank.wakeIdle(c.wakeAt, c.row);
+        EXPECT_FALSE(bank.isIdle(c.id));
+        EXPECT_EQ(bank.nextDue(), c.nextDue) << timerInfo(c.id).name << " woken at " << c.wakeAt;
+    }
+    TimerBank bank;
+    bank.switchOn(TimerId::Engine, 0);
+    bank.markIdle(TimerId::Engine);
+    bank.switchOff(TimerId::Engine);
+    bank.switchOn(TimerId::Engine, 50);
+    EXPECT_EQ(bank.nextDue(), 51u) << "switching off ends the idleness";
+}
+
 TEST(TimerRules, WithNoTimerOnNothingIsEverDue) {
     TimerBank bank;
     EXPECT_FALSE(bank.anyOn());
