@@ -2,10 +2,18 @@
 
 #include <SDL_syswm.h>
 #include <poll.h>
+#if defined(__linux__)
+#include <sys/prctl.h>
+#endif
 
 namespace morvaine {
 
 EventWait::EventWait(SDL_Window* window) {
+#if defined(__linux__)
+    // Linux lets a sleeping thread wake up to 50 us late by default, to save
+    // power; a tick due at a millisecond should come at that millisecond.
+    prctl(PR_SET_TIMERSLACK, 1000UL, 0UL, 0UL, 0UL);
+#endif
 #if defined(SDL_VIDEO_DRIVER_X11)
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);

@@ -54,6 +54,11 @@ void LoopProbe::keyShown() {
     impl_->keys.push_back(static_cast<long long>(took.count()));
 }
 
+bool LoopProbe::everyTick() const {
+    const char* every = std::getenv("MORVAINE_EVERY_TICK");
+    return every && std::string(every) == "1";
+}
+
 // CLOCK_MONOTONIC, so that a launcher can set it against the moment of exec.
 void LoopProbe::firstFrame() {
     timespec ts{};

@@ -3,7 +3,9 @@
 // (MORVAINE_MEASURE) records each tick's lateness against its due time,
 // each key's time from its arrival to the end of the window update, and the
 // moment of the first frame, and writes them at exit to the file named by
-// the environment variable MORVAINE_MEASURE_OUT.
+// the environment variable MORVAINE_MEASURE_OUT. With MORVAINE_EVERY_TICK=1
+// it also has every tick delivered, the idle ones included, to measure the
+// loop's timing under the full millisecond load.
 #pragma once
 
 #include <chrono>
@@ -25,6 +27,7 @@ public:
     void keyArrived();
     void keyShown();
     void firstFrame();
+    bool everyTick() const;
 
 private:
     struct Impl;
@@ -38,6 +41,7 @@ public:
     void keyArrived() {}
     void keyShown() {}
     void firstFrame() {}
+    bool everyTick() const { return false; }
 };
 #endif
 

@@ -78,6 +78,7 @@ int run() {
     window.presentAll(compositor.frame());
     LoopProbe probe;
     probe.firstFrame();
+    runtime.setSkipIdleTicks(!probe.everyTick());
     SDL_StopTextInput();
 
     EventWait wait(window.sdl());
