@@ -25,26 +25,38 @@ void GameWindow::show() {
     SDL_ShowWindow(window_);
 }
 
-void GameWindow::present(const std::vector<std::uint32_t>& frame, const std::vector<Rect>& boxes) {
-    if (boxes.empty()) return;
+std::unique_ptr<Compositor> GameWindow::compositorFor(Scene& scene) {
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
-    if (!surface) return;
-    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<std::uint32_t*>(frame.data()), kClientWidth, kClientHeight, 32,
-        kClientWidth * static_cast<int>(sizeof(std::uint32_t)), SDL_PIXELFORMAT_ARGB8888);
-    if (!source) return;
-    SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
-    std::vector<SDL_Rect> rects;
-    rects.reserve(boxes.size());
-    for (const Rect& b : boxes) {
-        SDL_Rect r{b.x, b.y, b.w, b.h};
-        SDL_BlitSurface(source, &r, surface, &r);
-        rects.push_back({b.x, b.y, b.w, b.h});
-    }
-    SDL_FreeSurface(source);
-    SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+    const Uint32 format = surface ? surface->format->format : Uint32{SDL_PIXELFORMAT_UNKNOWN};
+    direct_ = (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888) &&
+              surface->w >= kClientWidth && surface->h >= kClientHeight && surface->pitch % 4 == 0;
+    if (!direct_) return std::make_unique<Compositor>(scene);
+    return std::make_unique<Compositor>(scene, FrameView{static_cast<std::uint32_t*>(surface->pixels), surface->pitch / 4});
 }
 
-void GameWindow::presentAll(const std::vector<std::uint32_t>& frame) { present(frame, {kClientRect}); }
+void GameWindow::present(const Compositor& compositor, const std::vector<Rect>& boxes) {
+    if (boxes.empty()) return;
+    std::vector<SDL_Rect> rects;
+    rects.reserve(boxes.size());
+    for (const Rect& b : boxes) rects.push_back({b.x, b.y, b.w, b.h});
+    if (!direct_) {
+        SDL_Surface* surface = SDL_GetWindowSurface(window_);
+        const std::vector<std::uint32_t>& frame = compositor.frame();
+        SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
+            const_cast<std::uint32_t*>(frame.data()), kClientWidth, kClientHeight, 32,
+            kClientWidth * static_cast<int>(sizeof(std::uint32_t)), SDL_PIXELFORMAT_ARGB8888);
+        if (!surface || !source) {
+            SDL_FreeSurface(source);
+            return;
+        }
+        SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
+        for (SDL_Rect& r : rects) {
+            SDL_Rect to = r;
+            SDL_BlitSurface(source, &r, surface, &to);
+        }
+        SDL_FreeSurface(source);
+    }
+    SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+}
 
 }  // namespace morvaine

@@ -1,10 +1,13 @@
 // The game's one window: software drawn, its client area 789 x 474 pixels.
-// The frame buffer the compositor paints is copied to the window surface,
-// box by box; no GPU or GL stack is involved.
+// The compositor paints straight into the window's own surface when its
+// pixels are 32-bit RGB, else into a frame of its own that is copied over,
+// and only the changed boxes are sent to the screen. No GPU or GL stack is
+// involved.
 #pragma once
 
 #include <SDL.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,14 +29,18 @@ public:
     void cutToClient();
     void show();
 
-    // Copies the given boxes of the frame to the window.
-    void present(const std::vector<std::uint32_t>& frame, const std::vector<Rect>& boxes);
-    void presentAll(const std::vector<std::uint32_t>& frame);
+    // Makes a compositor for the scene that paints for this window; again
+    // after the window's surface has changed.
+    std::unique_ptr<Compositor> compositorFor(Scene& scene);
+    // Sends the given boxes of the compositor's frame to the screen.
+    void present(const Compositor& compositor, const std::vector<Rect>& boxes);
+    void presentAll(const Compositor& compositor) { present(compositor, {kClientRect}); }
 
     SDL_Window* sdl() const { return window_; }
 
 private:
     SDL_Window* window_ = nullptr;
+    bool direct_ = false;  // the compositor paints into the window surface itself
 };
 
 }  // namespace morvaine

@@ -66,16 +66,16 @@ int run() {
     if (!window.create(error)) return fail("can't open the window: " + error);
 
     Scene scene(*pictures);
-    Compositor compositor(scene);
     SteadyClock clock;
     Runtime runtime(scene, clock, sound);
 
     runtime.load();
     if (runtime.windowCut() == Rect{3, 22, kClientWidth, kClientHeight}) window.cutToClient();
-    compositor.paintAll();
+    std::unique_ptr<Compositor> compositor = window.compositorFor(scene);
+    compositor->paintAll();
     scene.clearDirty();
     window.show();
-    window.presentAll(compositor.frame());
+    window.presentAll(*compositor);
     LoopProbe probe;
     probe.firstFrame();
     runtime.setSkipIdleTicks(!probe.everyTick());
@@ -84,9 +84,9 @@ int run() {
     EventWait wait(window.sdl());
     bool pump = true;  // events may be waiting in SDL or in the display connection
     const auto redraw = [&] {
-        const std::vector<Rect> boxes = compositor.update();
+        const std::vector<Rect> boxes = compositor->update();
         if (boxes.empty()) return;
-        window.present(compositor.frame(), boxes);
+        window.present(*compositor, boxes);
         probe.keyShown();
         pump = true;  // drawing talks to the display, which may queue events
     };
@@ -105,8 +105,13 @@ int run() {
                     redraw();
                     break;
                 case SDL_WINDOWEVENT:
+                    if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {  // a new window surface
+                        compositor = window.compositorFor(scene);
+                        compositor->paintAll();
+                        scene.clearDirty();
+                    }
                     if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                        window.presentAll(compositor.frame());
+                        window.presentAll(*compositor);
                         pump = true;
                     }
                     break;

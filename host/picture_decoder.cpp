@@ -23,22 +23,29 @@ const EmbeddedFile* findFile(std::string_view name) {
 }
 
 // GIF pictures come as 8-bit surfaces with the transparent index as their
-// colour key; the JPEG as 24-bit colour.
-bool toPicture(SDL_Surface* surface, Picture& out) {
-    SurfacePtr argb(SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0));
-    if (!argb) return false;
+// colour key; the JPEG as 24-bit colour. Read in place, without a converted
+// copy, to keep the start-up's memory low.
+bool toPicture(const SDL_Surface* surface, Picture& out) {
+    const SDL_PixelFormat* format = surface->format;
+    if (format->BytesPerPixel != 1 && format->BytesPerPixel != 3 && format->BytesPerPixel != 4) return false;
+    if (format->BytesPerPixel == 1 && !format->palette) return false;
     Uint32 key = 0;
-    const bool keyed = SDL_GetColorKey(surface, &key) == 0;
+    const bool keyed = SDL_GetColorKey(const_cast<SDL_Surface*>(surface), &key) == 0;
     out.width = surface->w;
     out.height = surface->h;
-    out.pixels.assign(static_cast<std::size_t>(out.width * out.height), 0);
-    const auto* src8 = static_cast<const Uint8*>(surface->pixels);
+    out.pixels.assign(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height), 0);
     for (int y = 0; y < out.height; ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
+        const auto* row = static_cast<const Uint8*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch;
         for (int x = 0; x < out.width; ++x) {
-            bool transparent = false;
-            if (keyed && surface->format->BytesPerPixel == 1) transparent = src8[y * surface->pitch + x] == key;
-            out.pixels[static_cast<std::size_t>(y * out.width + x)] = transparent ? 0u : (row[x] | 0xFF000000u);
+            const Uint8* p = row + x * format->BytesPerPixel;
+            Uint32 value = 0;
+            if (format->BytesPerPixel == 1) value = p[0];
+            else if (format->BytesPerPixel == 3) value = SDL_BYTEORDER == SDL_LIL_ENDIAN ? Uint32(p[0] | p[1] << 8 | p[2] << 16) : Uint32(p[2] | p[1] << 8 | p[0] << 16);
+            else SDL_memcpy(&value, p, 4);
+            if (keyed && value == key) continue;
+            Uint8 r = 0, g = 0, b = 0;
+            SDL_GetRGB(value, format, &r, &g, &b);
+            out.pixels[static_cast<std::size_t>(y * out.width + x)] = 0xFF000000u | Uint32(r) << 16 | Uint32(g) << 8 | b;
         }
     }
     return true;

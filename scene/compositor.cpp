@@ -5,7 +5,9 @@
 namespace morvaine {
 
 Compositor::Compositor(Scene& scene)
-    : scene_(scene), frame_(static_cast<std::size_t>(kClientWidth * kClientHeight)) {}
+    : scene_(scene), frame_(static_cast<std::size_t>(kClientWidth * kClientHeight)), target_{frame_.data(), kClientWidth} {}
+
+Compositor::Compositor(Scene& scene, FrameView target) : scene_(scene), target_(target) {}
 
 void Compositor::paintAll() { paint(kClientRect); }
 
@@ -15,7 +17,7 @@ void Compositor::paint(const Rect& area) {
     const Picture& bg = scene_.pictures().background;
     const Rect bgBox = intersect(box, {0, 0, bg.width, bg.height});
     for (int y = box.y; y < box.bottom(); ++y) {
-        std::uint32_t* dst = &frame_[static_cast<std::size_t>(y * kClientWidth + box.x)];
+        std::uint32_t* dst = rowAt(y) + box.x;
         if (y < bgBox.bottom() && !bgBox.empty()) {
             const std::uint32_t* src = &bg.pixels[static_cast<std::size_t>(y * bg.width + box.x)];
             std::copy_n(src, bgBox.w, dst);
@@ -24,16 +26,16 @@ void Compositor::paint(const Rect& area) {
             std::fill_n(dst, box.w, 0xFF000000u);
         }
     }
-    for (const int row : kStackingOrder) {
-        if (!scene_.visibleRow(row)) continue;
-        const Picture& pic = scene_.pictures().sprites[static_cast<std::size_t>(row)];
+    for (const int sprite : kStackingOrder) {
+        if (!scene_.visibleRow(sprite)) continue;
+        const Picture& pic = scene_.pictures().sprites[static_cast<std::size_t>(sprite)];
         if (pic.empty()) continue;
-        const Rect spriteAt = spriteBox(row);
+        const Rect spriteAt = spriteBox(sprite);
         const Rect part = intersect(box, {spriteAt.x, spriteAt.y, pic.width, pic.height});
         for (int y = part.y; y < part.bottom(); ++y) {
             const std::uint32_t* src =
                 &pic.pixels[static_cast<std::size_t>((y - spriteAt.y) * pic.width + (part.x - spriteAt.x))];
-            std::uint32_t* dst = &frame_[static_cast<std::size_t>(y * kClientWidth + part.x)];
+            std::uint32_t* dst = rowAt(y) + part.x;
             for (int x = 0; x < part.w; ++x)
                 if (opaque(src[x])) dst[x] = src[x];
         }

@@ -10,9 +10,22 @@
 
 namespace morvaine {
 
+// Where the compositor paints: 32-bit pixels, `pitch` pixels to a row, at
+// least the client area's size.
+struct FrameView {
+    std::uint32_t* pixels = nullptr;
+    int pitch = 0;
+};
+
 class Compositor {
 public:
+    // Paints into a frame buffer of its own.
     explicit Compositor(Scene& scene);
+    // Paints into the given frame, such as the window's own surface.
+    Compositor(Scene& scene, FrameView target);
+    Compositor(const Compositor&) = delete;
+    Compositor& operator=(const Compositor&) = delete;
+    void retarget(FrameView target) { target_ = target; }
 
     // Repaints the whole frame.
     void paintAll();
@@ -22,12 +35,16 @@ public:
     // them (valid until the next change of the scene); clears the marks.
     std::vector<Rect> update();
 
-    // Pixels as 0xFFRRGGBB, row by row, kClientWidth to a row.
+    // The frame buffer of its own: pixels as 0xFFRRGGBB, row by row,
+    // kClientWidth to a row. Empty when it paints elsewhere.
     const std::vector<std::uint32_t>& frame() const { return frame_; }
 
 private:
+    std::uint32_t* rowAt(int y) const { return target_.pixels + static_cast<std::ptrdiff_t>(y) * target_.pitch; }
+
     Scene& scene_;
     std::vector<std::uint32_t> frame_;
+    FrameView target_;
 };
 
 }  // namespace morvaine
