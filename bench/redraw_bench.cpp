@@ -16,7 +16,7 @@
 #include <string>
 
 #include "game/keys.h"
-#include "host/picture_decoder.h"
+#include "scene/picture_decoder.h"
 #include "host/virtual_run.h"
 #include "scene/compositor.h"
 

@@ -13,7 +13,7 @@
 #include "host/game_window.h"
 #include "host/keymap.h"
 #include "host/loop_probe.h"
-#include "host/picture_decoder.h"
+#include "scene/picture_decoder.h"
 #include "host/runtime.h"
 #include "host/sdl_sound.h"
 
@@ -58,7 +58,7 @@ int run() {
 
     auto pictures = std::make_unique<ScenePictures>();
     std::string error;
-    if (!decodeScenePictures(*pictures, error)) return fail(error);
+    if (!decodeSpritePictures(*pictures, error)) return fail(error);
 
     // Declared before the window, so that at the end the window goes first.
     SdlSound sound(executableDir());
@@ -71,9 +71,18 @@ int run() {
 
     runtime.load();
     if (runtime.windowCut() == Rect{3, 22, kClientWidth, kClientHeight}) window.cutToClient();
-    std::unique_ptr<Compositor> compositor = window.compositorFor(scene);
-    compositor->paintAll();
-    scene.clearDirty();
+    // The background goes straight into the frame; only the part under the
+    // sprites is kept, for repainting what they leave.
+    std::unique_ptr<Compositor> compositor;
+    const auto paintAll = [&] {
+        compositor = window.compositorFor(scene);
+        const FrameView frame = compositor->target();
+        if (!decodeBackground(pictures->background, kSpriteArea, &frame, error)) return false;
+        compositor->paintAll();
+        scene.clearDirty();
+        return true;
+    };
+    if (!paintAll()) return fail(error);
     window.show();
     window.presentAll(*compositor);
     LoopProbe probe;
@@ -105,11 +114,8 @@ int run() {
                     redraw();
                     break;
                 case SDL_WINDOWEVENT:
-                    if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {  // a new window surface
-                        compositor = window.compositorFor(scene);
-                        compositor->paintAll();
-                        scene.clearDirty();
-                    }
+                    if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && !paintAll())  // a new window surface
+                        return fail(error);
                     if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                         window.presentAll(*compositor);
                         pump = true;

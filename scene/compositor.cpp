@@ -15,17 +15,10 @@ void Compositor::paint(const Rect& area) {
     const Rect box = intersect(area, kClientRect);
     if (box.empty()) return;
     const Picture& bg = scene_.pictures().background;
-    const Rect bgBox = intersect(box, {0, 0, bg.width, bg.height});
-    for (int y = box.y; y < box.bottom(); ++y) {
-        std::uint32_t* dst = rowAt(y) + box.x;
-        if (y < bgBox.bottom() && !bgBox.empty()) {
-            const std::uint32_t* src = &bg.pixels[static_cast<std::size_t>(y * bg.width + box.x)];
-            std::copy_n(src, bgBox.w, dst);
-            std::fill_n(dst + bgBox.w, box.w - bgBox.w, 0xFF000000u);
-        } else {
-            std::fill_n(dst, box.w, 0xFF000000u);
-        }
-    }
+    const Rect bgBox = intersect(box, {bg.left, bg.top, bg.width, bg.height});
+    for (int y = bgBox.y; y < bgBox.bottom(); ++y)
+        std::copy_n(&bg.pixels[static_cast<std::size_t>((y - bg.top) * bg.width + (bgBox.x - bg.left))], bgBox.w,
+                    rowAt(y) + bgBox.x);
     for (const int sprite : kStackingOrder) {
         if (!scene_.visibleRow(sprite)) continue;
         const Picture& pic = scene_.pictures().sprites[static_cast<std::size_t>(sprite)];

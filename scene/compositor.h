@@ -10,13 +10,6 @@
 
 namespace morvaine {
 
-// Where the compositor paints: 32-bit pixels, `pitch` pixels to a row, at
-// least the client area's size.
-struct FrameView {
-    std::uint32_t* pixels = nullptr;
-    int pitch = 0;
-};
-
 class Compositor {
 public:
     // Paints into a frame buffer of its own.
@@ -25,9 +18,10 @@ public:
     Compositor(Scene& scene, FrameView target);
     Compositor(const Compositor&) = delete;
     Compositor& operator=(const Compositor&) = delete;
-    void retarget(FrameView target) { target_ = target; }
+    FrameView target() const { return target_; }
 
-    // Repaints the whole frame.
+    // Repaints the whole frame. Outside the background picture's place the
+    // frame keeps what it holds.
     void paintAll();
     // Repaints one box of the frame.
     void paint(const Rect& box);

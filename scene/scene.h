@@ -32,6 +32,21 @@ constexpr Rect spriteBox(int row) {
             s.height / kTwipsPerPixel};
 }
 
+// The smallest box holding every sprite that has a picture: the only part of
+// the frame that changes once it has been painted.
+inline constexpr Rect kSpriteArea = [] {
+    int x0 = kClientWidth, y0 = kClientHeight, x1 = 0, y1 = 0;
+    for (int row = 0; row < kSpriteCount; ++row) {
+        if (!kSprites[static_cast<std::size_t>(row)].hasPicture) continue;
+        const Rect b = spriteBox(row);
+        x0 = b.x < x0 ? b.x : x0;
+        y0 = b.y < y0 ? b.y : y0;
+        x1 = b.right() > x1 ? b.right() : x1;
+        y1 = b.bottom() > y1 ? b.bottom() : y1;
+    }
+    return Rect{x0, y0, x1 - x0, y1 - y0};
+}();
+
 class Scene {
 public:
     // Called for every change of a visible flag, in the order made.

@@ -5,7 +5,7 @@ set -eu
 
 packages="
   build-essential cmake pkg-config
-  libsdl2-dev libsdl2-image-dev
+  libsdl2-dev
   libcairo2-dev libgif-dev libjpeg62-turbo-dev libpng-dev
   libgtest-dev libbenchmark-dev
   xvfb xdotool x11-utils imagemagick

@@ -6,7 +6,7 @@
 #include <random>
 
 #include "game/keys.h"
-#include "host/picture_decoder.h"
+#include "scene/picture_decoder.h"
 #include "host/virtual_run.h"
 #include "scene/compositor.h"
 
@@ -221,6 +221,35 @@ TEST_F(GamePictures, ThePowerOnDisplayAndTheStartingPicture) {
     run.advanceTo(2000);
     compositor.update();
     expectFrameMatches(run.scene(), compositor);
+}
+
+// The game keeps only the background under the sprites and paints the rest
+// once, straight from the picture: every frame must come out the same.
+TEST_F(GamePictures, KeepingOnlyTheBackgroundUnderTheSpritesPaintsTheSame) {
+    auto kept = std::make_unique<ScenePictures>();
+    kept->sprites = pictures_->sprites;
+    std::vector<std::uint32_t> frame(static_cast<std::size_t>(kClientWidth * kClientHeight), 0);
+    const FrameView view{frame.data(), kClientWidth};
+    std::string error;
+    ASSERT_TRUE(decodeBackground(kept->background, kSpriteArea, &view, error)) << error;
+    EXPECT_EQ(kept->background.left, kSpriteArea.x);
+    EXPECT_EQ(kept->background.width * kept->background.height, kSpriteArea.w * kSpriteArea.h);
+    EXPECT_LT(kSpriteArea.w * kSpriteArea.h, kClientWidth * kClientHeight / 4);
+
+    VirtualRun full(*pictures_), cropped(*kept);
+    Compositor fullFrame(full.scene()), croppedFrame(cropped.scene(), view);
+    fullFrame.paintAll();
+    croppedFrame.paintAll();
+    ASSERT_EQ(frame, fullFrame.frame());
+    for (VirtualRun* run : {&full, &cropped}) {
+        run->load();
+        run->key(kKeyF2);
+        run->keyAt(500, kKeyRight);
+        run->advanceTo(9700);  // a landing, a head-up, the fish and a dive
+    }
+    fullFrame.update();
+    croppedFrame.update();
+    EXPECT_EQ(frame, fullFrame.frame());
 }
 
 }  // namespace

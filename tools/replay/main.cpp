@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "host/picture_decoder.h"
+#include "scene/picture_decoder.h"
 #include "tools/replay/replay.h"
 
 namespace {
