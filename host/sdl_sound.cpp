@@ -76,7 +76,7 @@ void SdlSound::playAndWait(std::string_view path) {
 
     playback->data = raw;
     playback->length = length - length % static_cast<Uint32>(frameBytes);
-    spec.samples = 512;
+    spec.samples = 256;  // a short buffer: the end of the sound is known to within 12 ms
     spec.callback = feed;
     spec.userdata = playback.get();
     SDL_AudioSpec have{};
