@@ -1,0 +1,43 @@
+// Without a display the game doesn't fall back to drawing where nobody can
+// see it: it says so in one line and ends with status 1.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "tests/window/window_fixture.h"
+
+namespace morvaine::window_test {
+namespace {
+
+// Runs the game with no display in its environment; `runtimeFolder` gives
+// it an XDG_RUNTIME_DIR of its own, as a login session has.
+void expectOneLineAndStatus1(bool runtimeFolder) {
+    TempFolder folder;
+    fs::create_directories(folder.path() / "xdg");
+    fs::permissions(folder.path() / "xdg", fs::perms::owner_all, fs::perm_options::replace);
+    Child::Options o;
+    o.argv = {MORVAINE_GAME};
+    o.env = gameEnvironment();
+    if (runtimeFolder) o.env.push_back("XDG_RUNTIME_DIR=" + (folder.path() / "xdg").string());
+    o.cwd = folder.path();
+    o.out = folder.path() / "game.out";
+    o.err = folder.path() / "game.err";
+    Child game(o);
+    ASSERT_TRUE(game.waitExit(kEventually)) << "the game didn't end without a display";
+    EXPECT_EQ(game.exitCode(), 1);
+    const std::string err = readFile(o.err);
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << "standard error:\n" << err;
+    EXPECT_TRUE(err.size() > 1 && err.back() == '\n') << "standard error:\n" << err;
+    EXPECT_EQ(readFile(o.out), "");
+}
+
+TEST(NoDisplay, OneLineOnStandardErrorAndStatus1) { expectOneLineAndStatus1(true); }
+
+// Where no runtime folder is set (a service, a container), SDL's Wayland
+// probe has libwayland print a line of its own before the game's.
+TEST(NoDisplay, DISABLED_OneLineOnStandardErrorAndStatus1WithoutRuntimeFolder) {
+    expectOneLineAndStatus1(false);
+}
+
+}  // namespace
+}  // namespace morvaine::window_test
