@@ -52,6 +52,8 @@ int fail(const std::string& message) {
 }
 
 int run() {
+    // A game that is left standing should not keep the screen awake.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return fail(std::string("no display to open the window on: ") + SDL_GetError());
     const char* driver = SDL_GetCurrentVideoDriver();
     if (!driver || !seenByAPerson(driver)) return fail("no display to open the window on");
