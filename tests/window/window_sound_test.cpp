@@ -11,10 +11,11 @@
 namespace morvaine::window_test {
 namespace {
 
-// Sends Esc and waits for the game to end. Returns the moments the key
-// had surely been sent (xdotool has ended) and the window went away.
+// Sends Esc and waits for the game to end. Returns the moment just before
+// xdotool was started, which is surely before the key was sent, and the
+// moment the game's window was seen to go away.
 struct Quit {
-    TimePoint asked, sent, gone;
+    TimePoint asked, gone;
 };
 
 Quit pressEscAndWaitForTheEnd(Session& session) {
@@ -29,7 +30,6 @@ Quit pressEscAndWaitForTheEnd(Session& session) {
     EXPECT_FALSE(esc->running()) << "xdotool didn't finish";
     EXPECT_EQ(esc->exitCode(), 0);
     EXPECT_FALSE(session.game().running()) << "the game didn't end after Esc";
-    q.sent = esc->endSeen();
     // The window goes before the process has finished exiting; whichever
     // was seen first marks the end of the game.
     q.gone = session.windowGone() ? std::min(session.goneSeen(), session.game().endSeen()) : session.game().endSeen();
@@ -49,10 +49,11 @@ TEST(Sound, EscPlaysTheWholeSoundAndThenEndsTheGame) {
     EXPECT_EQ(session.game().exitCode(), 0) << session.gameErrors();
     EXPECT_EQ(checkSoundWritten(session.audioOut(), sound), "");
     // The game waited for the sound: it can't have ended sooner than the
-    // sound lasts after the key was sent. The tolerance covers only the
-    // moments at which the ends were seen.
-    const auto took = std::chrono::duration_cast<milliseconds>(q.gone - q.sent);
-    EXPECT_GE(took, sound.length() - milliseconds(20))
+    // sound lasts after the key was sent. Counted from before the key was
+    // sent, so a slow machine only makes the time longer; the tolerance is
+    // for the rounding of the sound's length.
+    const auto took = std::chrono::duration_cast<milliseconds>(q.gone - q.asked);
+    EXPECT_GE(took, sound.length() - milliseconds(5))
         << "the game ended " << took.count() << " ms after Esc; the sound lasts " << sound.length().count() << " ms";
 }
 
