@@ -13,9 +13,10 @@
 #include "host/game_window.h"
 #include "host/keymap.h"
 #include "host/loop_probe.h"
-#include "scene/picture_decoder.h"
+#include "host/quiet_stderr.h"
 #include "host/runtime.h"
 #include "host/sdl_sound.h"
+#include "scene/picture_decoder.h"
 
 namespace morvaine {
 namespace {
@@ -54,7 +55,12 @@ int fail(const std::string& message) {
 int run() {
     // A game that is left standing should not keep the screen awake.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) return fail(std::string("no display to open the window on: ") + SDL_GetError());
+    int started = 0;
+    {
+        QuietStderr quiet;
+        started = SDL_Init(SDL_INIT_VIDEO);
+    }
+    if (started != 0) return fail(std::string("no display to open the window on: ") + SDL_GetError());
     const char* driver = SDL_GetCurrentVideoDriver();
     if (!driver || !seenByAPerson(driver)) return fail("no display to open the window on");
 

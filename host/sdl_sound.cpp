@@ -6,8 +6,10 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 
+#include "host/quiet_stderr.h"
 #include "host/sound_file.h"
 
 namespace morvaine {
@@ -69,6 +71,7 @@ void SdlSound::playAndWait(std::string_view path) {
     const int frameBytes = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
     if (frameBytes <= 0 || length < static_cast<Uint32>(frameBytes) || spec.freq <= 0) return;
     finishClosing();
+    std::optional<QuietStderr> quiet(std::in_place);  // until the device is open
     if (!audioUp_) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
         audioUp_ = true;
@@ -81,6 +84,7 @@ void SdlSound::playAndWait(std::string_view path) {
     spec.userdata = playback.get();
     SDL_AudioSpec have{};
     const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &spec, &have, 0);
+    quiet.reset();
     if (device == 0) return;
     playback->silence = have.silence;
 

@@ -35,7 +35,7 @@ TEST(NoDisplay, OneLineOnStandardErrorAndStatus1) { expectOneLineAndStatus1(true
 
 // Where no runtime folder is set (a service, a container), SDL's Wayland
 // probe has libwayland print a line of its own before the game's.
-TEST(NoDisplay, DISABLED_OneLineOnStandardErrorAndStatus1WithoutRuntimeFolder) {
+TEST(NoDisplay, OneLineOnStandardErrorAndStatus1WithoutRuntimeFolder) {
     expectOneLineAndStatus1(false);
 }
 
