@@ -34,7 +34,7 @@ void expectOneLineAndStatus1(bool runtimeFolder) {
 TEST(NoDisplay, OneLineOnStandardErrorAndStatus1) { expectOneLineAndStatus1(true); }
 
 // Where no runtime folder is set (a service, a container), SDL's Wayland
-// probe has libwayland print a line of its own before the game's.
+// probe makes libwayland complain; the game keeps that off standard error.
 TEST(NoDisplay, OneLineOnStandardErrorAndStatus1WithoutRuntimeFolder) {
     expectOneLineAndStatus1(false);
 }
