@@ -18,7 +18,6 @@ struct LoopProbe::Impl {
     std::vector<Tick> ticks;
     std::vector<long long> keys;
     TimePoint keyAt{};
-    bool keyPending = false;
     long long firstFrameMonotonicNs = -1;
 };
 
@@ -42,14 +41,10 @@ void LoopProbe::tickStarting(TimerId id, TimePoint due) {
     impl_->ticks.push_back({id, static_cast<long long>(late.count())});
 }
 
-void LoopProbe::keyArrived() {
-    impl_->keyAt = std::chrono::steady_clock::now();
-    impl_->keyPending = true;
-}
+void LoopProbe::keyArrived() { impl_->keyAt = std::chrono::steady_clock::now(); }
 
-void LoopProbe::keyShown() {
-    if (!impl_->keyPending) return;
-    impl_->keyPending = false;
+void LoopProbe::keyShown(bool drew) {
+    if (!drew) return;
     const auto took = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - impl_->keyAt);
     impl_->keys.push_back(static_cast<long long>(took.count()));
 }

@@ -25,7 +25,8 @@ public:
 
     void tickStarting(TimerId id, TimePoint due);
     void keyArrived();
-    void keyShown();
+    // After the key's handler and the window update; counted if it drew.
+    void keyShown(bool drew);
     void firstFrame();
     bool everyTick() const;
 
@@ -39,7 +40,7 @@ public:
     using TimePoint = std::chrono::steady_clock::time_point;
     void tickStarting(TimerId, TimePoint) {}
     void keyArrived() {}
-    void keyShown() {}
+    void keyShown(bool) {}
     void firstFrame() {}
     bool everyTick() const { return false; }
 };

@@ -100,12 +100,13 @@ int run() {
 
     EventWait wait(window.sdl());
     bool pump = true;  // events may be waiting in SDL or in the display connection
+    // Shows what the handler changed; tells whether there was anything.
     const auto redraw = [&] {
         const std::vector<Rect> boxes = compositor->update();
-        if (boxes.empty()) return;
+        if (boxes.empty()) return false;
         window.present(*compositor, boxes);
-        probe.keyShown();
         pump = true;  // drawing talks to the display, which may queue events
+        return true;
     };
 
     for (;;) {
@@ -119,7 +120,7 @@ int run() {
                     probe.keyArrived();
                     runtime.keyDown(virtualKey(e.key.keysym.sym), modifierMask(e.key.keysym.mod));
                     if (runtime.ended()) return 0;
-                    redraw();
+                    probe.keyShown(redraw());
                     break;
                 case SDL_WINDOWEVENT:
                     if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && !paintAll())  // a new window surface
