@@ -35,9 +35,35 @@ void Compositor::paint(const Rect& area) {
     }
 }
 
+namespace {
+
+Rect bounds(const Rect& a, const Rect& b) {
+    const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    return {x0, y0, std::max(a.right(), b.right()) - x0, std::max(a.bottom(), b.bottom()) - y0};
+}
+
+// Overlapping boxes become one, so that no pixel is painted twice over;
+// many sprites change at once at the start of play.
+void mergeOverlapping(std::vector<Rect>& boxes) {
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (std::size_t i = 0; i < boxes.size(); ++i)
+            for (std::size_t j = i + 1; j < boxes.size(); ++j)
+                if (!intersect(boxes[i], boxes[j]).empty()) {
+                    boxes[i] = bounds(boxes[i], boxes[j]);
+                    boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(j));
+                    merged = true;
+                    j = i;
+                }
+    }
+}
+
+}  // namespace
+
 std::vector<Rect> Compositor::update() {
     std::vector<Rect> boxes = scene_.dirty();
     scene_.clearDirty();
+    mergeOverlapping(boxes);
     for (const Rect& box : boxes) paint(box);
     return boxes;
 }

@@ -213,8 +213,9 @@ TEST_F(GamePictures, ThePowerOnDisplayAndTheStartingPicture) {
     compositor.update();
     expectFrameMatches(run.scene(), compositor);
     run.key(kKeyF1);
+    EXPECT_EQ(run.scene().dirty().size(), 55u) << "the start hides 55 sprites with pictures";
     const std::vector<Rect> boxes = compositor.update();
-    EXPECT_EQ(boxes.size(), 55u) << "the start hides 55 sprites with pictures";
+    EXPECT_LT(boxes.size(), 55u) << "overlapping boxes are painted as one";
     expectFrameMatches(run.scene(), compositor);
     // Then a step, a landing, the fish: still the same as a full redraw.
     run.keyAt(100, kKeyRight);
