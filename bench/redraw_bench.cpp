@@ -102,8 +102,11 @@ void BM_Full_Play(benchmark::State& state) { timeFull(state, pressF1); }
 
 }  // namespace
 
-BENCHMARK(BM_ClearScreen)->Name("ClearScreen")->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PorterStep)->Name("PorterStep")->UseManualTime()->Unit(benchmark::kMicrosecond);
+// Each timed update needs a freshly prepared scene, which costs far more than
+// the update itself: a fixed count of them keeps the run short.
+constexpr int kUpdates = 3000;
+BENCHMARK(BM_ClearScreen)->Name("ClearScreen")->Iterations(kUpdates)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PorterStep)->Name("PorterStep")->Iterations(kUpdates)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Full_PowerOn)->Name("Full/PowerOn")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Full_Play)->Name("Full/Play")->Unit(benchmark::kMicrosecond);
 

@@ -4,13 +4,14 @@
 # markdown table to standard output and to bench/results.md. BENCHMARKS.md
 # describes each figure and its method.
 #
-#   bench/run.sh          the full benchmark (about ten minutes)
+#   bench/run.sh          the full benchmark (about fifteen minutes)
 #   bench/run.sh --short  a few seconds a figure, to keep it working in CI;
 #                         it checks that every figure could be taken and
 #                         asserts no timing
 #
-# Public tools only: Xvfb, xdotool, /proc, Google Benchmark, cmake, awk. The
-# build directory is ./build (make build), or MORVAINE_BUILD_DIR.
+# Public tools only: Xvfb, xdotool, ImageMagick (import), /proc, Google
+# Benchmark, cmake, awk. The build directory is ./build (make build), or
+# MORVAINE_BUILD_DIR.
 set -euo pipefail
 
 cd "$(dirname "$0")/.."
@@ -40,7 +41,7 @@ if [ "$MODE" = full ]; then
 else
     RUNS=2
     CPU_S=2
-    PLAY_S=3
+    PLAY_S=4
     SETTLE_S=0.3
     START_RUNS=3
     SOUND_REPS=2
@@ -55,7 +56,7 @@ die() {
     exit 1
 }
 
-for tool in Xvfb xdotool awk sort timeout; do
+for tool in Xvfb xdotool import awk sort timeout; do
     command -v "$tool" >/dev/null || die "$tool is missing (scripts/install-deps.sh installs it)"
 done
 [ -f "$BUILD/CMakeCache.txt" ] || die "no build in $BUILD: run 'make build' first"
@@ -133,9 +134,27 @@ start() { # start <dir> <program> [args...]; sets PID
     PID=$!
     STARTED+=("$PID")
 }
-wait_visible() { # the program's window is mapped
-    timeout 30 xdotool search --sync --onlyvisible --pid "$1" >/dev/null 2>&1 ||
-        die "no window from pid $1 (see $WORK/programs.log): $(tail -n3 "$WORK/programs.log")"
+wait_visible() { # wait_visible <pid>: its window is mapped and has the keyboard; sets WIN
+    WIN=$(timeout 30 xdotool search --sync --onlyvisible --pid "$1" 2>/dev/null | head -n1) || true
+    [ -n "$WIN" ] || die "no window from pid $1 (see $WORK/programs.log): $(tail -n3 "$WORK/programs.log")"
+    xdotool windowfocus --sync "$WIN" >/dev/null 2>&1 || xdotool windowfocus "$WIN" >/dev/null 2>&1 || true
+}
+picture() { # a checksum of what the window shows
+    import -silent -window "$1" rgb:- 2>/dev/null | cksum | awk '{ print $1 }'
+}
+press_f1() { # press_f1 <window>: F1, and make sure the picture changed (play began)
+    local before i
+    before=$(picture "$1")
+    for i in 1 2 3; do
+        key F1
+        for _ in $(seq 20); do
+            sleep 0.25
+            [ "$(picture "$1")" != "$before" ] && return 0
+        done
+        say "F1 #$i did not change the picture; focusing the window again"
+        xdotool windowfocus --sync "$1" >/dev/null 2>&1 || true
+    done
+    die "F1 did not start play"
 }
 stop() { # SIGTERM (SDL turns it into a quit), then wait for the exit
     local pid=$1
@@ -180,13 +199,14 @@ median() { printf '%s\n' "$@" | stats | awk '{ print $2 }'; }
 field() { awk -v f="$1" '{ print $f }'; }
 
 # ---------------------------------------------------------------- the runs
-SEQ_KEYS=$(awk -v n="$((PLAY_S * 1000 / KEY_GAP_MS - 1))" 'BEGIN {
+HALF_PLAY_S=$(awk -v p="$PLAY_S" 'BEGIN { print p / 2 }')
+SEQ_KEYS=$(awk -v n="$((PLAY_S * 500 / KEY_GAP_MS))" 'BEGIN {
     s = "Right"                       # column 1 to 3
     for (i = 1; i < n; i++) s = s " " ((i % 2) ? "Right" : "Left")   # 3 to 5 and back
     print s }')
 N_KEYS=$(wc -w <<<"$SEQ_KEYS")
 
-for f in startup-game startup-baseline ticks keys floor-ticks; do : >"$WORK/raw/$f"; done
+for f in startup-game startup-baseline ticks keys floor-ticks long-one long-two; do : >"$WORK/raw/$f"; done
 RUNLOG=$WORK/runs.txt
 : >"$RUNLOG"
 
@@ -216,8 +236,49 @@ for _ in $(seq "$START_RUNS"); do
     startup_sample "$MEASURED" "$WORK/raw/startup-game"
 done
 
+# The measuring build in play for PLAY_S: F1, the first half left alone,
+# the second half the porter's steps; the lateness of every tick delivered
+# and each key's time to the screen. Tick
+# mode "shipped" skips the ticks that change nothing, as the game does;
+# "every" (MORVAINE_EVERY_TICK=1) delivers every tick, the 1000 idle Engine
+# ticks a second included. Sets MP_TICKS, MP_KEYS, MP_CPU (%) and MP_WAKES (a second).
+measured_play() { # measured_play <mode>
+    local mode=$1 every=0 c0 c1 w0 w1 t0 t1
+    [ "$mode" = every ] && every=1
+    rm -f "$WORK/probe"
+    MORVAINE_EVERY_TICK=$every MORVAINE_MEASURE_OUT=$WORK/probe start "$PLAYDIR" "$MEASURED"
+    wait_visible "$PID"
+    sleep "$SETTLE_S"
+    c0=$(cpu_ticks "$PID") && w0=$(wakes "$PID") && t0=$(now)
+    key F1
+    sleep "$HALF_PLAY_S"
+    # shellcheck disable=SC2086
+    xdotool key --delay "$KEY_GAP_MS" $SEQ_KEYS >/dev/null 2>&1 || die "xdotool could not send the key presses"
+    sleep 0.5
+    c1=$(cpu_ticks "$PID") && w1=$(wakes "$PID") && t1=$(now)
+    stop "$PID"
+    [ -s "$WORK/probe" ] || die "the measuring build wrote nothing"
+    awk -v m="$mode" '$1 == "tick" { print m, $2, $3 }' "$WORK/probe" >>"$WORK/raw/ticks"
+    # The first key whose result showed is F1 (ClearScreen); the rest move the porter.
+    awk -v m="$mode" '$1 == "key" { print m, (++k == 1 ? "F1" : "step"), $2 }' "$WORK/probe" >>"$WORK/raw/keys"
+    [ "$(awk '$1 == "key"' "$WORK/probe" | wc -l)" -gt 0 ] || die "no key reached the measuring build"
+    read -r MP_CPU MP_WAKES <<<"$(awk -v c="$((c1 - c0))" -v w="$((w1 - w0))" -v a="$t0" -v b="$t1" -v hz="$CLK_TCK" \
+        'BEGIN { printf "%.4f %.1f\n", 100 * c / hz / (b - a), w / (b - a) }')"
+    MP_TICKS=$(awk '$1 == "tick"' "$WORK/probe" | wc -l)
+    MP_KEYS=$(awk '$1 == "key"' "$WORK/probe" | wc -l)
+}
+
 for run in $(seq "$RUNS"); do
     say "run $run of $RUNS"
+
+    # Beside the idle baseline, two loops that sleep Fishone's 1.6 s, the
+    # second in two stages (see tick_floor.cpp): how late this machine wakes
+    # from a long sleep, and how late from a short one after it.
+    MORVAINE_MEASURE_OUT=$WORK/long-one start "$PLAYDIR" "$FLOOR" 1000 1600
+    long_one=$PID
+    sleep 0.8
+    MORVAINE_MEASURE_OUT=$WORK/long-two start "$PLAYDIR" "$FLOOR" 1000 1600 two-stage
+    long_two=$PID
 
     # The baseline: its window shown, waiting for events.
     start "$PLAYDIR" "$BASELINE"
@@ -227,6 +288,10 @@ for run in $(seq "$RUNS"); do
     taken "$b_wakes" baseline
     b_hwm=$(hwm_kib "$PID")
     stop "$PID"
+    stop "$long_one"
+    stop "$long_two"
+    awk '$1 == "tick" { print $3 }' "$WORK/long-one" >>"$WORK/raw/long-one"
+    awk '$1 == "tick" { print $3 }' "$WORK/long-two" >>"$WORK/raw/long-two"
 
     # The game as shipped: the power-on display, then play (F1, no sound).
     start "$PLAYDIR" "$GAME"
@@ -234,14 +299,12 @@ for run in $(seq "$RUNS"); do
     sleep "$SETTLE_S"
     read -r g_on_cpu g_on_wakes <<<"$(cpu_window "$PID" "$CPU_S")"
     taken "$g_on_wakes" "the game (power-on)"
-    key F1
+    press_f1 "$WIN"
     sleep "$SETTLE_S"
     read -r g_play_cpu g_play_wakes <<<"$(cpu_window "$PID" "$CPU_S")"
     taken "$g_play_wakes" "the game (play)"
     g_hwm=$(hwm_kib "$PID")
     stop "$PID"
-    awk -v w="$g_play_wakes" 'BEGIN { exit !(w < 100) }' &&
-        say "run $run: the game woke only $g_play_wakes times a second in play: did F1 reach it?"
 
     # The game after playing its F1 sound (SDL's disk audio driver): what
     # starting SDL's audio adds to the peak.
@@ -249,46 +312,34 @@ for run in $(seq "$RUNS"); do
     cp "$ROOT/audio/move.wav" "$WORK/sound/audio/"
     SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$WORK/sound.raw start "$WORK/sound" "$GAME"
     wait_visible "$PID"
-    key F1
+    press_f1 "$WIN"
     sleep "$SETTLE_S"
     sleep 0.5
     s_hwm=$(hwm_kib "$PID")
     stop "$PID"
 
-    # The measuring build in play: every tick's lateness, and key presses.
-    rm -f "$WORK/probe"
-    MORVAINE_MEASURE_OUT=$WORK/probe start "$PLAYDIR" "$MEASURED"
-    wait_visible "$PID"
-    sleep "$SETTLE_S"
-    key F1
-    sleep 0.5
-    # shellcheck disable=SC2086
-    xdotool key --delay "$KEY_GAP_MS" $SEQ_KEYS >/dev/null 2>&1 || die "xdotool could not send the key presses"
-    sleep 0.5
-    stop "$PID"
-    [ -s "$WORK/probe" ] || die "the measuring build wrote nothing"
-    awk '$1 == "tick" { print $2, $3 }' "$WORK/probe" >>"$WORK/raw/ticks"
-    # The first key whose result showed is F1 (ClearScreen); the rest move the porter.
-    awk '$1 == "key" { print (++k == 1 ? "F1" : "step"), $2 }' "$WORK/probe" >>"$WORK/raw/keys"
-    m_ticks=$(awk '$1 == "tick"' "$WORK/probe" | wc -l)
-    m_keys=$(awk '$1 == "key"' "$WORK/probe" | wc -l)
+    measured_play shipped
+    m_ticks=$MP_TICKS m_keys=$MP_KEYS
+    measured_play every
+    e_ticks=$MP_TICKS e_keys=$MP_KEYS e_cpu=$MP_CPU e_wakes=$MP_WAKES
 
     # The floor: a loop that does nothing but wake once a millisecond.
     rm -f "$WORK/probe"
-    MORVAINE_MEASURE_OUT=$WORK/probe start "$PLAYDIR" "$FLOOR" 1
+    MORVAINE_MEASURE_OUT=$WORK/probe start "$PLAYDIR" "$FLOOR" 1000
     sleep "$SETTLE_S"
     read -r f_cpu f_wakes <<<"$(cpu_window "$PID" "$CPU_S")"
     taken "$f_wakes" "the floor loop"
     stop "$PID"
     awk '$1 == "tick" { print $3 }' "$WORK/probe" >>"$WORK/raw/floor-ticks"
 
-    echo "$run $b_cpu $b_wakes $b_hwm $g_on_cpu $g_on_wakes $g_play_cpu $g_play_wakes $g_hwm $s_hwm $f_cpu $f_wakes $m_ticks $m_keys" >>"$RUNLOG"
+    echo "$run $b_cpu $b_wakes $b_hwm $g_on_cpu $g_on_wakes $g_play_cpu $g_play_wakes $g_hwm $s_hwm $f_cpu $f_wakes $m_ticks $m_keys $e_ticks $e_keys $e_cpu $e_wakes" >>"$RUNLOG"
 done
 
 # ---------------------------------------------------- in-process figures
-json_times() { # json_times <file>: "<name> <real_time> <time_unit> <label>", or "<name> error <message>"
+json_times() { # json_times <file>: "<name> <real_time> <time_unit> <label>", or "<name> error <message>";
+    # the names without their "/iterations:N"
     awk '
-        /"name":/          { n = $2; gsub(/[",]/, "", n); t = ""; u = ""; label = ""; e = "" }
+        /"name":/          { n = $2; gsub(/[",]/, "", n); sub(/\/iterations:[0-9]+/, "", n); t = ""; u = ""; label = ""; e = "" }
         /"error_message":/ { e = $0; sub(/.*"error_message": "/, "", e); sub(/",?$/, "", e) }
         /"real_time":/     { t = $2; gsub(/,/, "", t) }
         /"time_unit":/     { u = $2; gsub(/[",]/, "", u) }
@@ -326,9 +377,9 @@ sound_ms() { # sound_ms <tag> <benchmark>: median call in ms, or the error
         awk -v n="$2" '$1 ~ "^" n && $2 == "error" { $1 = ""; $2 = ""; sub(/^ +/, ""); print; exit }' "$f"
         return
     fi
-    awk -v n="$2/iterations:1/manual_time" '$1 == n { print $2 }' "$f" | stats | field 2
+    awk -v n="$2/manual_time" '$1 == n { print $2 }' "$f" | stats | field 2
 }
-sound_driver() { awk -v n="$2/iterations:1/manual_time" '$1 == n && $2 != "error" && $4 != "" { print $4; exit }' "$WORK/sound-$1.times"; }
+sound_driver() { awk -v n="$2/manual_time" '$1 == n && $2 != "error" && $4 != "" { print $4; exit }' "$WORK/sound-$1.times"; }
 
 # ------------------------------------------------------------------ table
 col() { awk -v c="$1" '{ print $c }' "$RUNLOG"; }
@@ -337,13 +388,20 @@ med_col() { col "$1" | stats | field 2; }
 B_CPU=$(med_col 2) B_WAKES=$(med_col 3) B_HWM=$(med_col 4)
 G_ON_CPU=$(med_col 5) G_ON_WAKES=$(med_col 6) G_PLAY_CPU=$(med_col 7) G_PLAY_WAKES=$(med_col 8)
 G_HWM=$(med_col 9) S_HWM=$(med_col 10) F_CPU=$(med_col 11) F_WAKES=$(med_col 12)
+E_CPU=$(med_col 17) E_WAKES=$(med_col 18)
 
-tick_stats() { awk -v n="$1" '$1 == n { print $2 / 1e6 }' "$WORK/raw/ticks" | stats; } # ms
-read -r E_N E_MED E_P99 E_MAX <<<"$(tick_stats Engine)"
-read -r F1_N F1_MED F1_P99 F1_MAX <<<"$(tick_stats Fishone)"
+tick_stats() { awk -v m="$1" -v n="$2" '$1 == m && $2 == n { print $3 / 1e6 }' "$WORK/raw/ticks" | stats; } # ms
+read -r ES_N ES_MED ES_P99 ES_MAX <<<"$(tick_stats shipped Engine)"
+read -r FS_N FS_MED FS_P99 FS_MAX <<<"$(tick_stats shipped Fishone)"
+read -r EE_N EE_MED EE_P99 EE_MAX <<<"$(tick_stats every Engine)"
+read -r FE_N FE_MED FE_P99 FE_MAX <<<"$(tick_stats every Fishone)"
 read -r _ FL_MED FL_P99 FL_MAX <<<"$(awk '{ print $1 / 1e6 }' "$WORK/raw/floor-ticks" | stats)"
-read -r K_N K_MED K_P99 K_MAX <<<"$(awk '$1 == "step" { print $2 / 1e6 }' "$WORK/raw/keys" | stats)"
-read -r KF_N KF_MED _ KF_MAX <<<"$(awk '$1 == "F1" { print $2 / 1e6 }' "$WORK/raw/keys" | stats)"
+read -r L1_N L1_MED L1_P99 L1_MAX <<<"$(awk '{ print $1 / 1e6 }' "$WORK/raw/long-one" | stats)"
+read -r L2_N L2_MED L2_P99 L2_MAX <<<"$(awk '{ print $1 / 1e6 }' "$WORK/raw/long-two" | stats)"
+key_stats() { awk -v m="$1" -v k="$2" '($1 == m || m == "all") && $2 == k { print $3 / 1e6 }' "$WORK/raw/keys" | stats; }
+read -r K_N K_MED K_P99 K_MAX <<<"$(key_stats shipped step)"
+read -r KE_N KE_MED KE_P99 KE_MAX <<<"$(key_stats every step)"
+read -r KF_N KF_MED _ KF_MAX <<<"$(key_stats all F1)"
 read -r SG_N SG_MED _ _ <<<"$(stats <"$WORK/raw/startup-game")"
 read -r SB_N SB_MED _ _ <<<"$(stats <"$WORK/raw/startup-baseline")"
 
@@ -367,7 +425,6 @@ le() { # le <value> <limit>: yes / no, or — when there is no value
         else if (v + 0 <= l + 0) print "yes"
         else printf "no (+%.3g)\n", v - l }'
 }
-both() { [ "$1" = yes ] && [ "$2" = yes ] && echo yes || echo "no"; }
 mib() { awk -v k="$1" 'BEGIN { if (k == "nan" || k == "") print "nan"; else printf "%.2f\n", k / 1024 }'; }
 numeric() { [[ "$1" =~ ^[-+0-9.eE]+$ ]]; }
 over() { awk -v t="$1" -v w="$2" 'BEGIN { printf "%.2f\n", t - w }'; }
@@ -385,6 +442,15 @@ mem_met() { # against 16 MiB and 1.2 times the baseline's
             print "no (" s ")" }'
     fi
 }
+lat() { echo "$(fmt "$1" 3) / $(fmt "$2" 3) / $(fmt "$3" 3) ms"; }
+lat_met() { # median ≤ 0.1 ms and 99th percentile ≤ 0.5 ms
+    local a b
+    a=$(le "$1" 0.1)
+    b=$(le "$2" 0.5)
+    if [ "$a" = "—" ] || [ "$b" = "—" ]; then echo "—"; elif [ "$a" = yes ] && [ "$b" = yes ]; then echo yes; else
+        echo "no (median $a, p99 $b)"
+    fi
+}
 SG_LIMIT=$(awk -v b="$SB_MED" 'BEGIN { printf "%.4f\n", 1.2 * b }')
 sound_over() { numeric "$1" && numeric "$WAV_MS" && over "$1" "$WAV_MS" || echo nan; }
 sound_met() { # within 20 ms of the WAV's length
@@ -400,31 +466,35 @@ sound_cell() { numeric "$1" && echo "$(fmt "$1" 1) ms ($(fmt "$(sound_over "$1")
 cheaper() { awk -v a="$1" -v b="$2" 'BEGIN { if (a == "nan" || b == "nan") print "—"; else if (a < b) print "yes"; else printf "no (%.2f× the full)\n", a / b }'; }
 R_FULL_MIN=$(awk -v a="$R_FULL_PLAY" -v b="$R_FULL_ON" 'BEGIN { print (a < b ? a : b) }')
 
+COMMIT=$(git -C "$ROOT" describe --always --dirty 2>/dev/null || echo unknown)
 CPU_MODEL=$(awk -F': ' '/^model name/ { print $2; exit }' /proc/cpuinfo)
 [ -n "$CPU_MODEL" ] || CPU_MODEL=unknown
 TABLE=$WORK/table.md
 {
     echo "# Morvaine benchmark results"
     echo
-    echo "$(date -u '+%Y-%m-%d %H:%M UTC'), $MODE mode; $(nproc) cores, $CPU_MODEL; kernel $(uname -r);" \
-        "Xvfb $DISPLAY. $RUNS runs of ${CPU_S} s a CPU window; medians over the runs."
+    echo "$(date -u '+%Y-%m-%d %H:%M UTC'), $MODE mode, commit $COMMIT; $(nproc) cores, $CPU_MODEL;" \
+        "kernel $(uname -r). $RUNS runs of ${CPU_S} s a CPU window; medians over the runs."
     echo
     echo "| # | figure | game | baseline | ratio | target | met? |"
     echo "|---|---|---|---|---|---|---|"
     echo "| 1 | CPU, power-on display (% of one core) | $(fmt "$G_ON_CPU" 3) % | $(fmt "$B_CPU" 3) % | $(ratio "$G_ON_CPU" "$B_CPU") | ≤ 0.1 % | $(le "$G_ON_CPU" 0.1) |"
     echo "| 1 | CPU, play: Engine + Fishone on (% of one core) | $(fmt "$G_PLAY_CPU" 3) % | $(fmt "$B_CPU" 3) % | $(ratio "$G_PLAY_CPU" "$B_CPU") | ≤ 1.5 % | $(le "$G_PLAY_CPU" 1.5) |"
-    echo "| 1 | wakes a second, power-on / play | $(fmt "$G_ON_WAKES" 1) / $(fmt "$G_PLAY_WAKES" 1) | $(fmt "$B_WAKES" 1) | | | |"
-    echo "| 1 | floor: a loop that only wakes each ms (% of one core, wakes/s) | $(fmt "$F_CPU" 3) %, $(fmt "$F_WAKES" 0)/s | | play $(ratio "$G_PLAY_CPU" "$F_CPU") of it | | |"
-    echo "| 2 | tick lateness, Engine: median ($E_N ticks) | $(fmt "$E_MED" 4) ms | | | ≤ 0.1 ms | $(le "$E_MED" 0.1) |"
-    echo "| 2 | tick lateness, Engine: 99th percentile / max | $(fmt "$E_P99" 4) / $(fmt "$E_MAX" 3) ms | | | p99 ≤ 0.5 ms | $(le "$E_P99" 0.5) |"
-    echo "| 2 | tick lateness, Fishone: median ($F1_N ticks) | $(fmt "$F1_MED" 4) ms | | | ≤ 0.1 ms | $(le "$F1_MED" 0.1) |"
-    echo "| 2 | tick lateness, Fishone: 99th percentile / max | $(fmt "$F1_P99" 4) / $(fmt "$F1_MAX" 3) ms | | | p99 ≤ 0.5 ms | $(le "$F1_P99" 0.5) |"
-    echo "| 2 | floor: wake lateness, timer slack 1 ns: median / p99 / max | $(fmt "$FL_MED" 4) / $(fmt "$FL_P99" 4) / $(fmt "$FL_MAX" 3) ms | | | | |"
+    echo "| 1 | wakes a second: power-on / play | $(fmt "$G_ON_WAKES" 1) / $(fmt "$G_PLAY_WAKES" 1) | $(fmt "$B_WAKES" 1) | | | |"
+    echo "| 1 | CPU, play with every tick delivered (measuring build, keys pressed) | $(fmt "$E_CPU" 3) %, $(fmt "$E_WAKES" 0) wakes/s | | $(ratio "$E_CPU" "$F_CPU") of the floor | | |"
+    echo "| 1 | floor: a loop that only wakes each ms | $(fmt "$F_CPU" 3) %, $(fmt "$F_WAKES" 0) wakes/s | | | | |"
+    echo "| 2 | tick lateness, Engine, as shipped: median / p99 / max of $ES_N | $(lat "$ES_MED" "$ES_P99" "$ES_MAX") | | | median ≤ 0.1 ms, p99 ≤ 0.5 ms | $(lat_met "$ES_MED" "$ES_P99") |"
+    echo "| 2 | tick lateness, Fishone, as shipped: median / p99 / max of $FS_N | $(lat "$FS_MED" "$FS_P99" "$FS_MAX") | | | median ≤ 0.1 ms, p99 ≤ 0.5 ms | $(lat_met "$FS_MED" "$FS_P99") |"
+    echo "| 2 | tick lateness, Engine, every tick delivered: median / p99 / max of $EE_N | $(lat "$EE_MED" "$EE_P99" "$EE_MAX") | | | median ≤ 0.1 ms, p99 ≤ 0.5 ms | $(lat_met "$EE_MED" "$EE_P99") |"
+    echo "| 2 | tick lateness, Fishone, every tick delivered: median / p99 / max of $FE_N | $(lat "$FE_MED" "$FE_P99" "$FE_MAX") | | | median ≤ 0.1 ms, p99 ≤ 0.5 ms | $(lat_met "$FE_MED" "$FE_P99") |"
+    echo "| 2 | floor: 1 ms sleeps: median / p99 / max | $(lat "$FL_MED" "$FL_P99" "$FL_MAX") | | | | |"
+    echo "| 2 | floor: 1.6 s sleeps in one stage: median / p99 / max of $L1_N | $(lat "$L1_MED" "$L1_P99" "$L1_MAX") | | | | |"
+    echo "| 2 | floor: 1.6 s sleeps in two stages: median / p99 / max of $L2_N | $(lat "$L2_MED" "$L2_P99" "$L2_MAX") | | | | |"
     echo "| 3 | peak resident memory, play (VmHWM) | $(fmt "$G_MIB") MiB | $(fmt "$B_MIB") MiB | $(ratio "$G_MIB" "$B_MIB") | ≤ 16 MiB, ≤ 1.2× | $(mem_met "$G_MIB") |"
     echo "| 3 | peak resident memory, after the F1 sound (disk audio) | $(fmt "$S_MIB") MiB | $(fmt "$B_MIB") MiB | $(ratio "$S_MIB" "$B_MIB") | ≤ 16 MiB, ≤ 1.2× | $(mem_met "$S_MIB") |"
     echo "| 4 | start-up, exec to first frame: median of $SG_N / $SB_N | $(fmt "$SG_MED" 1) ms | $(fmt "$SB_MED" 1) ms | $(ratio "$SG_MED" "$SB_MED") | ≤ 1.2× | $(le "$SG_MED" "$SG_LIMIT") |"
-    echo "| 5 | key to screen, porter steps: median ($K_N keys) | $(fmt "$K_MED" 3) ms | | | ≤ 1 ms | $(le "$K_MED" 1) |"
-    echo "| 5 | key to screen, porter steps: 99th percentile / max | $(fmt "$K_P99" 3) / $(fmt "$K_MAX" 3) ms | | | ≤ 1 ms | $(le "$K_MAX" 1) |"
+    echo "| 5 | key to screen, porter steps, as shipped: median / p99 / max of $K_N | $(lat "$K_MED" "$K_P99" "$K_MAX") | | | ≤ 1 ms | $(le "$K_MAX" 1) |"
+    echo "| 5 | key to screen, porter steps, every tick delivered: median / p99 / max of $KE_N | $(lat "$KE_MED" "$KE_P99" "$KE_MAX") | | | ≤ 1 ms | $(le "$KE_MAX" 1) |"
     echo "| 5 | key to screen, F1 with no sound (ClearScreen): median / max of $KF_N | $(fmt "$KF_MED" 3) / $(fmt "$KF_MAX" 3) ms | | | ≤ 1 ms | $(le "$KF_MAX" 1) |"
     echo "| 6 | sound call, disk driver, first call (WAV $(fmt "$WAV_MS" 1) ms) | $(sound_cell "$SD_FIRST") | | | ≤ WAV + 20 ms | $(sound_met "$SD_FIRST") |"
     echo "| 6 | sound call, disk driver, later call | $(sound_cell "$SD_LATER") | | | ≤ WAV + 20 ms | $(sound_met "$SD_LATER") |"
@@ -443,8 +513,8 @@ TABLE=$WORK/table.md
     echo
     echo "## Per run"
     echo
-    echo "| run | baseline CPU % | baseline wakes/s | baseline VmHWM KiB | power-on CPU % | power-on wakes/s | play CPU % | play wakes/s | play VmHWM KiB | after sound VmHWM KiB | floor CPU % | floor wakes/s | ticks | keys |"
-    echo "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|"
+    echo "| run | baseline CPU % | baseline wakes/s | baseline VmHWM KiB | power-on CPU % | power-on wakes/s | play CPU % | play wakes/s | play VmHWM KiB | after sound VmHWM KiB | floor CPU % | floor wakes/s | ticks, as shipped | keys, as shipped | ticks, every | keys, every | every-tick CPU % | every-tick wakes/s |"
+    echo "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|"
     awk '{ s = "|"; for (i = 1; i <= NF; i++) s = s " " $i " |"; print s }' "$RUNLOG"
     echo
     echo "Start-up, ms: game $(tr '\n' ' ' <"$WORK/raw/startup-game"); baseline $(tr '\n' ' ' <"$WORK/raw/startup-baseline")"
@@ -456,7 +526,7 @@ TABLE=$WORK/table.md
     echo '```'
     echo
     echo '```'
-    grep -v -e CRITICAL -e '^ALSA lib' "$WORK/sound-disk.txt" "$WORK/sound-device.txt" || true
+    grep -h -v -e CRITICAL -e '^ALSA lib' "$WORK/sound-disk.txt" "$WORK/sound-device.txt" || true
     echo '```'
 } >"$OUT"
 
@@ -466,10 +536,10 @@ say "written to ${OUT#"$ROOT"/} (with the per-run figures)"
 
 # Every figure must have been taken; the timings themselves are not checked.
 missing=0
-for v in "$B_CPU" "$G_ON_CPU" "$G_PLAY_CPU" "$F_CPU" "$E_MED" "$B_HWM" "$G_HWM" "$SG_MED" "$SB_MED" "$R_CLEAR" "$R_STEP" "$R_FULL_PLAY"; do
+for v in "$B_CPU" "$G_ON_CPU" "$G_PLAY_CPU" "$F_CPU" "$EE_MED" "$FL_MED" "$B_HWM" "$G_HWM" "$SG_MED" "$SB_MED" "$R_CLEAR" "$R_STEP" "$R_FULL_PLAY"; do
     numeric "$v" || missing=$((missing + 1))
 done
 numeric "$SD_LATER" || missing=$((missing + 1))
 [ "$K_N" -gt 0 ] || missing=$((missing + 1))
-[ "$F1_N" -gt 0 ] || [ "$MODE" = short ] || missing=$((missing + 1))
+[ "$FS_N" -gt 0 ] || [ "$MODE" = short ] || missing=$((missing + 1))
 [ "$missing" -eq 0 ] || die "$missing figure(s) could not be taken"

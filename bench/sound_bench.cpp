@@ -2,8 +2,11 @@
 // length: SdlSound::playAndWait on audio/move.wav from the current folder,
 // on whatever audio driver SDL picks (the benchmark sets SDL_AUDIODRIVER).
 //   Sound/FirstCall  a new SdlSound each time, so the call also starts
-//                    SDL's audio, as the game's first sound does
-//   Sound/LaterCall  one SdlSound whose audio is already up
+//                    SDL's audio, as the game's first sound does (making
+//                    and ending the SdlSound are not timed)
+//   Sound/LaterCall  one SdlSound whose audio is already up, the calls
+//                    kGap apart, as two sounds of the game are (F1, then
+//                    Esc after some play)
 // The counters: wav_ms, the length the WAV's header gives; over_ms, the
 // call's time less that length.
 #include <SDL.h>
@@ -15,8 +18,10 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "host/sdl_sound.h"
@@ -91,13 +96,17 @@ bool ready(benchmark::State& state, double& wavMs) {
     return true;
 }
 
-template <typename Call>
-void timeCalls(benchmark::State& state, double wavMs, Call call) {
+constexpr auto kGap = std::chrono::milliseconds(300);
+
+template <typename Before, typename Call, typename After>
+void timeCalls(benchmark::State& state, double wavMs, Before before, Call call, After after) {
     double overMs = 0;
     for (auto _ : state) {
+        before();
         const auto start = std::chrono::steady_clock::now();
         call();
         const auto end = std::chrono::steady_clock::now();
+        after();
         const double took = std::chrono::duration<double>(end - start).count();
         state.SetIterationTime(took);
         overMs = took * 1000.0 - wavMs;
@@ -109,10 +118,10 @@ void timeCalls(benchmark::State& state, double wavMs, Call call) {
 void BM_FirstCall(benchmark::State& state) {
     double wavMs = 0;
     if (!ready(state, wavMs)) return;
-    timeCalls(state, wavMs, [] {
-        morvaine::SdlSound sound("");
-        sound.playAndWait(kRulesPath);
-    });
+    std::unique_ptr<morvaine::SdlSound> sound;
+    timeCalls(
+        state, wavMs, [&] { sound = std::make_unique<morvaine::SdlSound>(""); },
+        [&] { sound->playAndWait(kRulesPath); }, [&] { sound.reset(); });
 }
 
 void BM_LaterCall(benchmark::State& state) {
@@ -120,7 +129,8 @@ void BM_LaterCall(benchmark::State& state) {
     if (!ready(state, wavMs)) return;
     morvaine::SdlSound sound("");
     sound.playAndWait(kRulesPath);
-    timeCalls(state, wavMs, [&] { sound.playAndWait(kRulesPath); });
+    timeCalls(
+        state, wavMs, [] { std::this_thread::sleep_for(kGap); }, [&] { sound.playAndWait(kRulesPath); }, [] {});
 }
 
 }  // namespace
