@@ -60,6 +60,7 @@ for tool in Xvfb xdotool import awk sort timeout; do
     command -v "$tool" >/dev/null || die "$tool is missing (scripts/install-deps.sh installs it)"
 done
 [ -f "$BUILD/CMakeCache.txt" ] || die "no build in $BUILD: run 'make build' first"
+LOAD_START=$(cut -d' ' -f1 /proc/loadavg)
 
 # ---------------------------------------------------------------- building
 TARGETS="morvaine morvaine-measured morvaine-baseline morvaine-bench-launch morvaine-tick-floor
@@ -266,6 +267,11 @@ measured_play() { # measured_play <mode>
         'BEGIN { printf "%.4f %.1f\n", 100 * c / hz / (b - a), w / (b - a) }')"
     MP_TICKS=$(awk '$1 == "tick"' "$WORK/probe" | wc -l)
     MP_KEYS=$(awk '$1 == "key"' "$WORK/probe" | wc -l)
+    # This run's tails, in ms, to show whether a few runs hold the outliers.
+    MP_EP99=$(awk '$1 == "tick" && $2 == "Engine" { print $3 / 1e6 }' "$WORK/probe" | stats | field 3)
+    MP_EMAX=$(awk '$1 == "tick" && $2 == "Engine" { print $3 / 1e6 }' "$WORK/probe" | stats | field 4)
+    MP_FMAX=$(awk '$1 == "tick" && $2 == "Fishone" { print $3 / 1e6 }' "$WORK/probe" | stats | field 4)
+    MP_KMAX=$(awk '$1 == "key" { print $2 / 1e6 }' "$WORK/probe" | stats | field 4)
 }
 
 for run in $(seq "$RUNS"); do
@@ -320,8 +326,10 @@ for run in $(seq "$RUNS"); do
 
     measured_play shipped
     m_ticks=$MP_TICKS m_keys=$MP_KEYS
+    m_tails="$MP_EP99 $MP_EMAX $MP_FMAX $MP_KMAX"
     measured_play every
     e_ticks=$MP_TICKS e_keys=$MP_KEYS e_cpu=$MP_CPU e_wakes=$MP_WAKES
+    e_tails="$MP_EP99 $MP_EMAX $MP_FMAX $MP_KMAX"
 
     # The floor: a loop that does nothing but wake once a millisecond.
     rm -f "$WORK/probe"
@@ -332,7 +340,7 @@ for run in $(seq "$RUNS"); do
     stop "$PID"
     awk '$1 == "tick" { print $3 }' "$WORK/probe" >>"$WORK/raw/floor-ticks"
 
-    echo "$run $b_cpu $b_wakes $b_hwm $g_on_cpu $g_on_wakes $g_play_cpu $g_play_wakes $g_hwm $s_hwm $f_cpu $f_wakes $m_ticks $m_keys $e_ticks $e_keys $e_cpu $e_wakes" >>"$RUNLOG"
+    echo "$run $b_cpu $b_wakes $b_hwm $g_on_cpu $g_on_wakes $g_play_cpu $g_play_wakes $g_hwm $s_hwm $f_cpu $f_wakes $m_ticks $m_keys $e_ticks $e_keys $e_cpu $e_wakes $m_tails $e_tails" >>"$RUNLOG"
 done
 
 # ---------------------------------------------------- in-process figures
@@ -467,6 +475,7 @@ cheaper() { awk -v a="$1" -v b="$2" 'BEGIN { if (a == "nan" || b == "nan") print
 R_FULL_MIN=$(awk -v a="$R_FULL_PLAY" -v b="$R_FULL_ON" 'BEGIN { print (a < b ? a : b) }')
 
 COMMIT=$(git -C "$ROOT" describe --always --dirty 2>/dev/null || echo unknown)
+LOAD_END=$(cut -d' ' -f1 /proc/loadavg)
 CPU_MODEL=$(awk -F': ' '/^model name/ { print $2; exit }' /proc/cpuinfo)
 [ -n "$CPU_MODEL" ] || CPU_MODEL=unknown
 TABLE=$WORK/table.md
@@ -474,7 +483,8 @@ TABLE=$WORK/table.md
     echo "# Morvaine benchmark results"
     echo
     echo "$(date -u '+%Y-%m-%d %H:%M UTC'), $MODE mode, commit $COMMIT; $(nproc) cores, $CPU_MODEL;" \
-        "kernel $(uname -r). $RUNS runs of ${CPU_S} s a CPU window; medians over the runs."
+        "kernel $(uname -r); load average $LOAD_START at the start, $LOAD_END at the end." \
+        "$RUNS runs of ${CPU_S} s a CPU window; medians over the runs."
     echo
     echo "| # | figure | game | baseline | ratio | target | met? |"
     echo "|---|---|---|---|---|---|---|"
@@ -513,9 +523,10 @@ TABLE=$WORK/table.md
     echo
     echo "## Per run"
     echo
-    echo "| run | baseline CPU % | baseline wakes/s | baseline VmHWM KiB | power-on CPU % | power-on wakes/s | play CPU % | play wakes/s | play VmHWM KiB | after sound VmHWM KiB | floor CPU % | floor wakes/s | ticks, as shipped | keys, as shipped | ticks, every | keys, every | every-tick CPU % | every-tick wakes/s |"
-    echo "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|"
-    awk '{ s = "|"; for (i = 1; i <= NF; i++) s = s " " $i " |"; print s }' "$RUNLOG"
+    echo "| run | baseline CPU % | baseline wakes/s | baseline VmHWM KiB | power-on CPU % | power-on wakes/s | play CPU % | play wakes/s | play VmHWM KiB | after sound VmHWM KiB | floor CPU % | floor wakes/s | ticks, as shipped | keys, as shipped | ticks, every | keys, every | every-tick CPU % | every-tick wakes/s | as shipped: Engine p99 / max, Fishone max, key max (ms) | every tick: the same (ms) |"
+    echo "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|"
+    awk '{ s = "|"; for (i = 1; i <= 18; i++) s = s " " $i " |"
+           printf "%s %.3f / %.3f, %.3f, %.3f | %.3f / %.3f, %.3f, %.3f |\n", s, $19, $20, $21, $22, $23, $24, $25, $26 }' "$RUNLOG"
     echo
     echo "Start-up, ms: game $(tr '\n' ' ' <"$WORK/raw/startup-game"); baseline $(tr '\n' ' ' <"$WORK/raw/startup-baseline")"
     echo
