@@ -53,10 +53,11 @@ bool EventWait::until(std::optional<TimePoint> deadline) {
     if (deadline && *deadline <= now) return false;
     if (displayFd_ >= 0) {
         // Out of a long sleep a core can take a millisecond or more to come
-        // back: wake early, in steps, and take the last stretch warm.
-        for (const auto early : {3000us, 1000us, 300us})
-            if (deadline && *deadline - steady_clock::now() > early && pollUntil(displayFd_, *deadline - early))
-                return true;
+        // back: wake early, in steps, and take the last stretch warm. Short
+        // waits start warm.
+        if (deadline && *deadline - now > 2ms)
+            for (const auto early : {3000us, 1000us, 300us})
+                if (*deadline - steady_clock::now() > early && pollUntil(displayFd_, *deadline - early)) return true;
         return pollUntil(displayFd_, deadline);
     }
     int ms = -1;
