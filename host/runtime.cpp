@@ -20,7 +20,7 @@ bool Runtime::changes(Handler handler) {
 void Runtime::keyDown(std::uint16_t keyCode, std::uint16_t shift) {
     if (ended_) return;
     const std::uint64_t at = clock_.nowMs();
-    if (changes([&] { form_.Form_KeyDown(keyCode, shift); })) timers_.wakeIdle(at, kTimerCount);
+    if (changes([&] { form_.Form_KeyDown(keyCode, shift); })) timers_.wakeIdle(at, std::nullopt);
 }
 
 std::optional<TimerBank::Due> Runtime::takeDue(std::uint64_t nowMs) {
@@ -31,7 +31,7 @@ std::optional<TimerBank::Due> Runtime::takeDue(std::uint64_t nowMs) {
 void Runtime::runTick(const TimerBank::Due& due) {
     if (ended_) return;
     if (changes([&] { form_.tick(due.id); }))
-        timers_.wakeIdle(due.dueMs, static_cast<int>(due.id));
+        timers_.wakeIdle(due.dueMs, due.id);
     else if (skipIdleTicks_ && timers_.isOn(due.id))
         timers_.markIdle(due.id);
 }

@@ -25,26 +25,29 @@ std::optional<std::uint64_t> TimerBank::nextDue() const {
 }
 
 std::optional<TimerBank::Due> TimerBank::takeDue(std::uint64_t nowMs) {
-    std::size_t best = slots_.size();
+    std::optional<TimerId> best;
     for (std::size_t i = 0; i < slots_.size(); ++i) {
         const Slot& s = slots_[i];
-        if (s.on && !s.idle && s.due <= nowMs && (best == slots_.size() || s.due < slots_[best].due)) best = i;
+        if (!s.on || s.idle || s.due > nowMs) continue;
+        const auto id = static_cast<TimerId>(i);
+        if (!best || s.due < slot(*best).due || (s.due == slot(*best).due && tieRank(id) < tieRank(*best))) best = id;
     }
-    if (best == slots_.size()) return std::nullopt;
-    const auto id = static_cast<TimerId>(best);
-    const Due taken{id, slots_[best].due};
-    slots_[best].due = nowMs + timerInfo(id).intervalMs;
+    if (!best) return std::nullopt;
+    const TimerId id = *best;
+    const Due taken{id, slot(id).due};
+    slot(id).due = nowMs + timerInfo(id).intervalMs;
     return taken;
 }
 
-void TimerBank::wakeIdle(std::uint64_t dueMs, int row) {
+void TimerBank::wakeIdle(std::uint64_t dueMs, std::optional<TimerId> by) {
     for (std::size_t i = 0; i < slots_.size(); ++i) {
         Slot& s = slots_[i];
         if (!s.on || !s.idle) continue;
         s.idle = false;
-        // Ticks due before the handler, or at its time ahead of it in the
-        // table, would have come first and changed nothing.
-        const auto cameFirst = [&](std::uint64_t g) { return g < dueMs || (g == dueMs && static_cast<int>(i) < row); };
+        // Ticks due before the handler, or at its time ahead of it, would have
+        // come first and changed nothing; a key-down comes after them all.
+        const int rank = tieRank(static_cast<TimerId>(i));
+        const auto cameFirst = [&](std::uint64_t g) { return g < dueMs || (g == dueMs && (!by || rank < tieRank(*by))); };
         if (!cameFirst(s.due)) continue;
         const std::uint64_t interval = kTimers[i].intervalMs;
         s.due += (dueMs - s.due) / interval * interval;

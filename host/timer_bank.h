@@ -29,7 +29,7 @@ public:
         std::uint64_t dueMs;  // when it was due; nowMs or earlier
     };
     // Takes the timer that is due at nowMs, the earliest first and, among
-    // those due together, the first in the table; its next tick is then due
+    // those due together, the first by tieRank; its next tick is then due
     // one interval after nowMs. Call its handler after this returns.
     std::optional<Due> takeDue(std::uint64_t nowMs);
 
@@ -40,10 +40,10 @@ public:
     void markIdle(TimerId id) { slot(id).idle = true; }
     bool isIdle(TimerId id) const { return slot(id).idle; }
     // After a handler that changed something, run at its due time dueMs by
-    // the timer of table row `row` (kTimerCount for a key-down): every idle
-    // timer counts again from the first point of its grid that would have
-    // come after that handler.
-    void wakeIdle(std::uint64_t dueMs, int row);
+    // the timer `by` (none for a key-down): every idle timer counts again
+    // from the first point of its grid that would have come after that
+    // handler.
+    void wakeIdle(std::uint64_t dueMs, std::optional<TimerId> by);
 
 private:
     struct Slot {

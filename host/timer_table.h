@@ -53,6 +53,11 @@ inline constexpr std::array<TimerInfo, kTimerCount> kTimers{{
 
 constexpr const TimerInfo& timerInfo(TimerId id) { return kTimers[static_cast<std::size_t>(id)]; }
 
+// Ticks due at the same moment may come in any order. The engine's comes
+// first: it is the cheapest and seldom changes the screen, so it is not kept
+// waiting behind another tick's redraw. The rest keep the table's order.
+constexpr int tieRank(TimerId id) { return id == TimerId::Engine ? -1 : static_cast<int>(id); }
+
 // The resurfacing timer of turtle n, n = 1 .. 5.
 constexpr TimerId tartaTimer(int n) { return static_cast<TimerId>(static_cast<int>(TimerId::tarta1) + n - 1); }
 

@@ -108,9 +108,13 @@ TEST(TimerRules, TimersDueTogetherTickOneAfterTheOtherEachOnce) {
     bank.switchOn(TimerId::MuoviOmino, 0);
     bank.switchOn(TimerId::aspetta, 0);
     bank.switchOn(TimerId::Aria, 200);
+    bank.switchOn(TimerId::Fishone, 0);
+    bank.switchOn(TimerId::Engine, 399);
     std::vector<TimerId> order;
-    while (const auto due = bank.takeDue(400)) order.push_back(due->id);
-    EXPECT_EQ(order, (std::vector<TimerId>{TimerId::MuoviOmino, TimerId::Aria, TimerId::aspetta}));
+    while (const auto due = bank.takeDue(1600)) order.push_back(due->id);
+    // The engine's tick first, so that it never waits behind another's redraw.
+    EXPECT_EQ(order, (std::vector<TimerId>{TimerId::Engine, TimerId::MuoviOmino, TimerId::Aria, TimerId::aspetta,
+                                           TimerId::Fishone}));
 }
 
 TEST(TimerRules, TheTimeNeverWrapsOnA64BitCount) {
@@ -127,16 +131,17 @@ TEST(TimerRules, AnIdleTimerKeepsItsGridAndIsNotWokenFor) {
         TimerId id;
         std::uint64_t idleAt;   // its last tick changed nothing
         std::uint64_t wakeAt;   // a handler that changed something ran, due then
-        int row;                // the table row of that handler's timer; kTimerCount for a key
+        std::optional<TimerId> by;  // that handler's timer; none for a key
         std::uint64_t nextDue;  // the idle timer's next tick
     };
     const Case cases[] = {
-        {TimerId::Engine, 5, 100, static_cast<int>(TimerId::Fishone), 101},  // its tick at 100 came first
-        {TimerId::Engine, 5, 100, static_cast<int>(TimerId::tarta1), 100},   // its tick at 100 is still to come
-        {TimerId::Engine, 5, 100, kTimerCount, 101},                         // ticks at a key's time come first
-        {TimerId::Fishone, 1, 5000, kTimerCount, 6401},
-        {TimerId::Fishone, 1, 4801, kTimerCount, 6401},
-        {TimerId::Fishone, 1, 1000, kTimerCount, 1601},  // woken before its next point
+        {TimerId::Engine, 5, 100, TimerId::tarta1, 101},         // the engine's tick at 100 came first
+        {TimerId::Fishtwo, 900, 1700, TimerId::MuoviOmino, 1700},  // its tick at 1700 is still to come
+        {TimerId::Fishtwo, 900, 1700, TimerId::Fishfive, 2500},    // its tick at 1700 came first
+        {TimerId::Engine, 5, 100, std::nullopt, 101},            // ticks at a key's time come first
+        {TimerId::Fishone, 1, 5000, std::nullopt, 6401},
+        {TimerId::Fishone, 1, 4801, std::nullopt, 6401},
+        {TimerId::Fishone, 1, 1000, std::nullopt, 1601},  // woken before its next point
     };
     for (const Case& c : cases) {
         TimerBank bank;
@@ -145,7 +150,7 @@ TEST(TimerRules, AnIdleTimerKeepsItsGridAndIsNotWokenFor) {
         bank.markIdle(c.id);
         EXPECT_FALSE(bank.nextDue().has_value()) << "nothing is woken for an idle timer";
         EXPECT_FALSE(bank.takeDue(c.wakeAt).has_value());
-        bank.wakeIdle(c.wakeAt, c.row);
+        bank.wakeIdle(c.wakeAt, c.by);
         EXPECT_FALSE(bank.isIdle(c.id));
         EXPECT_EQ(bank.nextDue(), c.nextDue) << timerInfo(c.id).name << " woken at " << c.wakeAt;
     }
