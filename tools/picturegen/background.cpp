@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "lettering.h"
+#include "render.h"
 #include "sprite_table.h"
 
 namespace picturegen {
@@ -21,15 +22,6 @@ struct Colour {
 };
 
 void source(cairo_t* cr, Colour c) { cairo_set_source_rgb(cr, c.r / 255, c.g / 255, c.b / 255); }
-
-void roundedRect(cairo_t* cr, double x0, double y0, double x1, double y1, double r) {
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, x1 - r, y0 + r, r, -kPi / 2, 0);
-    cairo_arc(cr, x1 - r, y1 - r, r, 0, kPi / 2);
-    cairo_arc(cr, x0 + r, y1 - r, r, kPi / 2, kPi);
-    cairo_arc(cr, x0 + r, y0 + r, r, kPi, 3 * kPi / 2);
-    cairo_close_path(cr);
-}
 
 void ellipsePath(cairo_t* cr, double cx, double cy, double rx, double ry) {
     cairo_save(cr);
@@ -72,16 +64,16 @@ void drawFace(cairo_t* cr) {
     verticalGradient(cr, 0, kBackgroundHeight, {214, 215, 218}, {176, 178, 182});
     cairo_paint(cr);
     source(cr, kFace);
-    roundedRect(cr, 12, 26, 779, 451, 14);
+    roundedRectPath(cr, 12, 26, 779, 451, 14);
     cairo_fill(cr);
 
     // silver bezel
     verticalGradient(cr, 50, 414, kSilverLight, kSilverDark);
-    roundedRect(cr, 162, 50, 633, 414, 18);
+    roundedRectPath(cr, 162, 50, 633, 414, 18);
     cairo_fill(cr);
     source(cr, {120, 122, 128});
     cairo_set_line_width(cr, 1.5);
-    roundedRect(cr, 162.5, 50.5, 632.5, 413.5, 18);
+    roundedRectPath(cr, 162.5, 50.5, 632.5, 413.5, 18);
     cairo_stroke(cr);
 
     // title strip above the screen, label strip below it
@@ -98,15 +90,15 @@ void drawFace(cairo_t* cr) {
 
     // dark screen frame
     source(cr, {34, 36, 42});
-    roundedRect(cr, kPlayX0 - 11, kPlayY0 - 11, kPlayX1 + 11, kPlayY1 + 11, 4);
+    roundedRectPath(cr, kPlayX0 - 11, kPlayY0 - 11, kPlayX1 + 11, kPlayY1 + 11, 4);
     cairo_fill(cr);
 
     // logo panel at the top left
     source(cr, {236, 232, 220});
-    roundedRect(cr, 32, 44, 146, 112, 6);
+    roundedRectPath(cr, 32, 44, 146, 112, 6);
     cairo_fill(cr);
     source(cr, kPrint);
-    roundedRect(cr, 38, 50, 140, 78, 4);
+    roundedRectPath(cr, 38, 50, 140, 78, 4);
     cairo_fill(cr);
     source(cr, kPrintLight);
     centredLetters(cr, "MORVAINE", 89, 58, 12, 2.0);
@@ -176,7 +168,7 @@ void drawFace(cairo_t* cr) {
     for (int side = 0; side < 2; ++side) {
         const double cx = side == 0 ? 87 : 705;
         source(cr, kPrint);
-        roundedRect(cr, cx - 52, 404, cx + 52, 432, 5);
+        roundedRectPath(cr, cx - 52, 404, cx + 52, 432, 5);
         cairo_fill(cr);
         source(cr, kPrintLight);
         const double dir = side == 0 ? -1 : 1;

@@ -239,20 +239,24 @@ void Pen::dome(double cx, double base, double rx, double ry) {
         &d, 0);
 }
 
+void roundedRectPath(cairo_t* cr, double x0, double y0, double x1, double y1, double r) {
+    const double pi = std::numbers::pi;
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, x1 - r, y0 + r, r, -pi / 2, 0);
+    cairo_arc(cr, x1 - r, y1 - r, r, 0, pi / 2);
+    cairo_arc(cr, x0 + r, y1 - r, r, pi / 2, pi);
+    cairo_arc(cr, x0 + r, y0 + r, r, pi, 3 * pi / 2);
+    cairo_close_path(cr);
+}
+
 void Pen::roundRect(double x0, double y0, double x1, double y1, double radius) {
     const RectData d{x0, y0, x1, y1, radius};
     shape(
         [](cairo_t* cr, const void* p, double g) {
             const auto& e = *static_cast<const RectData*>(p);
             const double a = e.x0 - g, b = e.y0 - g, c = e.x1 + g, d2 = e.y1 + g;
-            const double r = std::min({e.r + g, (c - a) / 2, (d2 - b) / 2});
-            const double pi = std::numbers::pi;
             cairo_new_path(cr);
-            cairo_arc(cr, c - r, b + r, r, -pi / 2, 0);
-            cairo_arc(cr, c - r, d2 - r, r, 0, pi / 2);
-            cairo_arc(cr, a + r, d2 - r, r, pi / 2, pi);
-            cairo_arc(cr, a + r, b + r, r, pi, 3 * pi / 2);
-            cairo_close_path(cr);
+            roundedRectPath(cr, a, b, c, d2, std::min({e.r + g, (c - a) / 2, (d2 - b) / 2}));
         },
         &d, 0);
 }

@@ -24,6 +24,10 @@ struct Pt {
     double x, y;
 };
 
+// A new closed sub-path: the rectangle from (x0, y0) to (x1, y1) with corners
+// rounded to radius r.
+void roundedRectPath(cairo_t* cr, double x0, double y0, double x1, double y1, double r);
+
 // Draws shapes in the current colour. In outline mode every shape is drawn
 // twice, first grown by one pixel in ink and then at its own size in white,
 // so that each part of a figure shows as a thin dark outline; shapes drawn in
