@@ -218,7 +218,7 @@ Figure fallFigure(const SpriteEntry& s) {
 // forward and down while he waits, and up behind him once he holds the parcel.
 
 constexpr Box kReceiverBody{15, 48, 3, 43};
-constexpr Box kReceiverArmsWaiting{11, 28, 19, 32};
+constexpr Box kReceiverArmsWaiting{11, 28, 27, 40};
 constexpr Box kReceiverArmsTaking{29, 58, 3, 25};
 
 void drawReceiverBody(Pen& pen) {
@@ -233,20 +233,21 @@ void drawReceiverBody(Pen& pen) {
     pen.line({{16, 19}, {18, 30}}, 8.5);
     pen.colour(kShade);
     pen.line({{14.5, 28}, {21.5, 28}}, 1.2);
-    // big head with nose, ear and cap
+    // big head with nose, ear and cap, held back from the parcel he is handed
+    const double hx = 4;
     pen.colour(kInk);
-    pen.disc({16, 10}, 9);
-    pen.ellipse({6.5, 11.5}, 2.4, 1.8, 10);
+    pen.disc({16 + hx, 10}, 9);
+    pen.ellipse({6.5 + hx, 11.5}, 2.4, 1.8, 10);
     pen.colour(kShade);
-    pen.dome(17, 5, 9.5, 5);
-    pen.line({{7, 5}, {27, 5}}, 1.2);
+    pen.dome(17 + hx, 5, 9.5, 5);
+    pen.line({{7 + hx, 5}, {27 + hx, 5}}, 1.2);
     pen.colour(kWhite);
-    pen.disc({10, 9}, 1.0);
+    pen.disc({10 + hx, 9}, 1.0);
     pen.colour(kShade2);
-    pen.disc({19.5, 11}, 1.4);
+    pen.disc({19.5 + hx, 11}, 1.4);
     // the back of the head and the heel reach the right edge
     pen.colour(kInk);
-    pen.ellipse({24.5, 12}, 2.5, 3.5, 0);
+    pen.ellipse({24.5 + hx, 12}, 2.5, 3.5, 0);
     pen.line({{29, 40}, {33, 41}}, 2.4);
 }
 
@@ -338,15 +339,16 @@ struct TurtlePictures {
     Box shellRest, headRest;  // pose 0: head lowered into the water
     Box shellUp, headUp;      // pose 1: neck stretched up, head raised
     double diveTilt;          // pose 2: degrees the turtle is tipped head first
+    std::vector<Box> underFeet;  // poses 0 and 1: where the porter's feet stand on the shell, its light edge left out
 };
 
 // clang-format off
-constexpr TurtlePictures kTurtles[5] = {
-    {false, {12, 38, 5, 22}, {5, 16, 13, 28}, {12, 38, 5, 22}, {1, 16, 1, 15}, 42},
-    {false, {13, 39, 4, 20}, {6, 17, 12, 28}, {14, 40, 6, 22}, {3, 18, 2, 16}, 44},
-    {false, {12, 39, 6, 23}, {5, 16, 14, 29}, {12, 39, 6, 23}, {2, 16, 1, 16}, 50},
-    {true,  {1, 27, 6, 23}, {24, 35, 14, 28}, {1, 27, 6, 23}, {24, 38, 0, 15}, 47},
-    {true,  {0, 26, 10, 26}, {23, 35, 18, 31}, {0, 26, 10, 26}, {23, 36, 2, 19}, 46},
+const TurtlePictures kTurtles[5] = {
+    {false, {12, 38, 5, 22}, {5, 16, 13, 28}, {12, 38, 5, 22}, {1, 16, 1, 15}, 42, {}},
+    {false, {13, 39, 4, 20}, {6, 17, 12, 28}, {14, 40, 6, 22}, {3, 18, 2, 16}, 44, {}},
+    {false, {12, 39, 6, 23}, {5, 16, 14, 29}, {12, 39, 6, 23}, {2, 16, 1, 16}, 50, {{20, 20, 5, 5}}},
+    {true,  {1, 27, 6, 23}, {24, 35, 14, 28}, {1, 27, 6, 23}, {24, 38, 0, 15}, 47, {{11, 13, 5, 5}}},
+    {true,  {0, 26, 10, 26}, {23, 35, 18, 31}, {0, 26, 10, 26}, {23, 36, 2, 19}, 46, {}},
 };
 // clang-format on
 
@@ -365,6 +367,7 @@ Figure turtleFigure(int turtle, int pose, const Box& extent) {
         return f;
     }
     const HeadPose head = pose == 0 ? HeadPose::Lowered : HeadPose::Raised;
+    f.bareEdges = t.underFeet;
     f.elements.push_back({[right, head](Pen& pen) {
                               mirrorIf(pen, right);
                               drawHead(pen, head);

@@ -299,7 +299,11 @@ IndexedPicture renderFigure(int width, int height, const Figure& figure) {
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             const Pixel p = pixelAt(out.get(), x, y);
-            const int idx = isOpaque(p) ? nearestColour(p, pic.palette) : kTransparentIndex;
+            const bool bare = !isOpaque(pixelAt(ink.get(), x, y)) &&
+                              std::any_of(figure.bareEdges.begin(), figure.bareEdges.end(), [x, y](const Box& b) {
+                                  return x >= b.x0 && x <= b.x1 && y >= b.y0 && y <= b.y1;
+                              });
+            const int idx = isOpaque(p) && !bare ? nearestColour(p, pic.palette) : kTransparentIndex;
             pic.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] =
                 static_cast<std::uint8_t>(idx);
         }

@@ -75,6 +75,7 @@ struct Element {
 struct Figure {
     std::vector<Element> elements;
     bool fringe = true;      // light edge along the upper and left outlines
+    std::vector<Box> bareEdges;  // pixels where that edge is left out
     bool twoColour = false;  // black on transparent only
 };
 
