@@ -23,9 +23,7 @@ struct Shown {
 std::string name(const Shown& s) { return std::string(morvaine::setInfo(s.set).name) + "(" + std::to_string(s.index) + ")"; }
 
 const morvaine::SpriteSpec& spec(const Shown& s) {
-    for (const morvaine::SpriteSpec& row : morvaine::kSprites)
-        if (row.set == s.set && row.index == s.index) return row;
-    throw std::runtime_error("no sprite " + name(s));
+    return morvaine::kSprites[static_cast<std::size_t>(morvaine::spriteRow(s.set, s.index))];
 }
 
 // The sprites with a picture that play can show, and which pairs of them it
@@ -34,8 +32,8 @@ std::vector<Shown> shownInPlay() {
     std::vector<Shown> all;
     for (int i = 1; i <= 12; ++i) all.push_back({SetId::Omino, i});
     for (int i = 1; i <= 11; ++i) all.push_back({SetId::Indietro, i});
-    for (SetId t : {SetId::Turtle1, SetId::Turtle2, SetId::Turtle3, SetId::Turtle4, SetId::Turtle5})
-        for (int pose = 0; pose <= 2; ++pose) all.push_back({t, pose});
+    for (int t = 1; t <= 5; ++t)
+        for (int pose = 0; pose <= 2; ++pose) all.push_back({morvaine::turtleSet(t), pose});
     all.push_back({SetId::Raccoglicasse, 0});
     all.push_back({SetId::Raccoglicasse, 1});
     for (int frame = 1; frame <= 5; ++frame) all.push_back({SetId::Fish1, frame});
