@@ -23,8 +23,8 @@ int main(int argc, char** argv) {
     timespec ts{};
     clock_gettime(CLOCK_MONOTONIC, &ts);
     char line[64];
-    const int n = std::snprintf(line, sizeof line, "exec %lld\n",
-                                static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec);
+    const int n =
+        std::snprintf(line, sizeof line, "exec %lld\n", static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec);
     if (n <= 0 || write(fd, line, static_cast<size_t>(n)) != n) {
         std::perror(argv[1]);
         return 2;

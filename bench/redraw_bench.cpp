@@ -16,9 +16,9 @@
 #include <string>
 
 #include "game/keys.h"
-#include "scene/picture_decoder.h"
 #include "host/virtual_run.h"
 #include "scene/compositor.h"
+#include "scene/picture_decoder.h"
 
 namespace {
 

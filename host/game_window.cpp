@@ -9,8 +9,8 @@ GameWindow::~GameWindow() {
 bool GameWindow::create(std::string& error) {
     // Keep SDL from putting a GL or GPU renderer behind the window surface.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    window_ = SDL_CreateWindow("Morvaine", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kClientWidth,
-                               kClientHeight, SDL_WINDOW_HIDDEN);
+    window_ = SDL_CreateWindow("Morvaine", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kClientWidth, kClientHeight,
+                               SDL_WINDOW_HIDDEN);
     if (!window_) {
         error = SDL_GetError();
         return false;
@@ -28,10 +28,11 @@ void GameWindow::show() {
 std::unique_ptr<Compositor> GameWindow::compositorFor(Scene& scene) {
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     const Uint32 format = surface ? surface->format->format : Uint32{SDL_PIXELFORMAT_UNKNOWN};
-    direct_ = (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888) &&
-              surface->w >= kClientWidth && surface->h >= kClientHeight && surface->pitch % 4 == 0;
+    direct_ = (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888) && surface->w >= kClientWidth &&
+              surface->h >= kClientHeight && surface->pitch % 4 == 0;
     if (!direct_) return std::make_unique<Compositor>(scene);
-    return std::make_unique<Compositor>(scene, FrameView{static_cast<std::uint32_t*>(surface->pixels), surface->pitch / 4});
+    return std::make_unique<Compositor>(scene,
+                                        FrameView{static_cast<std::uint32_t*>(surface->pixels), surface->pitch / 4});
 }
 
 void GameWindow::present(const Compositor& compositor, const std::vector<Rect>& boxes) {

@@ -14,6 +14,7 @@ struct KeyPair {
 };
 
 // Keys with a virtual-key code of their own beyond letters, digits and F-keys.
+// clang-format off
 constexpr std::array<KeyPair, 38> kNamedKeys{{
     {SDLK_BACKSPACE, 8},    {SDLK_TAB, 9},         {SDLK_RETURN, 13},     {SDLK_PAUSE, 19},
     {SDLK_CAPSLOCK, 20},    {SDLK_ESCAPE, kKeyEscape}, {SDLK_SPACE, 32},  {SDLK_PAGEUP, 33},
@@ -26,6 +27,7 @@ constexpr std::array<KeyPair, 38> kNamedKeys{{
     {SDLK_KP_PERIOD, 110},  {SDLK_KP_DIVIDE, 111}, {SDLK_SEMICOLON, 186}, {SDLK_EQUALS, 187},
     {SDLK_COMMA, 188},      {SDLK_MINUS, 189},
 }};
+// clang-format on
 
 }  // namespace
 

@@ -45,7 +45,8 @@ void LoopProbe::keyArrived() { impl_->keyAt = std::chrono::steady_clock::now(); 
 
 void LoopProbe::keyShown(bool drew) {
     if (!drew) return;
-    const auto took = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - impl_->keyAt);
+    const auto took =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - impl_->keyAt);
     impl_->keys.push_back(static_cast<long long>(took.count()));
 }
 

@@ -47,7 +47,9 @@ void TimerBank::wakeIdle(std::uint64_t dueMs, std::optional<TimerId> by) {
         // Ticks due before the handler, or at its time ahead of it, would have
         // come first and changed nothing; a key-down comes after them all.
         const int rank = tieRank(static_cast<TimerId>(i));
-        const auto cameFirst = [&](std::uint64_t g) { return g < dueMs || (g == dueMs && (!by || rank < tieRank(*by))); };
+        const auto cameFirst = [&](std::uint64_t g) {
+            return g < dueMs || (g == dueMs && (!by || rank < tieRank(*by)));
+        };
         if (!cameFirst(s.due)) continue;
         const std::uint64_t interval = kTimers[i].intervalMs;
         s.due += (dueMs - s.due) / interval * interval;

@@ -5,7 +5,9 @@
 namespace morvaine {
 
 Compositor::Compositor(Scene& scene)
-    : scene_(scene), frame_(static_cast<std::size_t>(kClientWidth * kClientHeight)), target_{frame_.data(), kClientWidth} {}
+    : scene_(scene),
+      frame_(static_cast<std::size_t>(kClientWidth * kClientHeight)),
+      target_{frame_.data(), kClientWidth} {}
 
 Compositor::Compositor(Scene& scene, FrameView target) : scene_(scene), target_(target) {}
 

@@ -3,12 +3,12 @@
 #include <gif_lib.h>
 #include <jpeglib.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
 #include <vector>
-#include <algorithm>
 
 #include "scene/embedded_files.h"
 
@@ -61,7 +61,8 @@ bool decodeGif(const unsigned char* data, std::size_t size, Picture& out) {
             for (std::size_t i = 0; i < out.pixels.size() && ok; ++i) {
                 const int index = image.RasterBits[i];
                 if (index == gcb.TransparentColor) continue;
-                if (index >= map->ColorCount) ok = false;
+                if (index >= map->ColorCount)
+                    ok = false;
                 else {
                     const GifColorType c = map->Colors[index];
                     out.pixels[i] = 0xFF000000u | std::uint32_t(c.Red) << 16 | std::uint32_t(c.Green) << 8 | c.Blue;

@@ -28,8 +28,7 @@ struct ScenePictures {
 // A sprite's box in pixels, before clipping.
 constexpr Rect spriteBox(int row) {
     const SpriteSpec& s = kSprites[static_cast<std::size_t>(row)];
-    return {s.left / kTwipsPerPixel, s.top / kTwipsPerPixel, s.width / kTwipsPerPixel,
-            s.height / kTwipsPerPixel};
+    return {s.left / kTwipsPerPixel, s.top / kTwipsPerPixel, s.width / kTwipsPerPixel, s.height / kTwipsPerPixel};
 }
 
 // The smallest box holding every sprite that has a picture: the only part of

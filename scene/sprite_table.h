@@ -22,6 +22,7 @@ struct SpriteSpec {
 
 inline constexpr int kSpriteCount = 80;
 
+// clang-format off
 inline constexpr std::array<SpriteSpec, kSpriteCount> kSprites{{
     {SetId::Omino, 0, 405, -15, 465, 420, false},
     {SetId::Omino, 1, 3210, 1935, 585, 975, true},
@@ -104,6 +105,7 @@ inline constexpr std::array<SpriteSpec, kSpriteCount> kSprites{{
     {SetId::Life, 1, 6675, 2130, 345, 270, true},
     {SetId::Life, 2, 6285, 2130, 345, 270, true},
 }};
+// clang-format on
 
 // Row of a set's first sprite in kSprites.
 constexpr int firstRow(SetId set) {

@@ -113,18 +113,19 @@ TEST(RandomPlay, InvariantsHoldAfterEveryHandler) {
     long handlers = 0, games = 0;
     std::string firstBroken;
     Game* current = nullptr;
-    play(randomSession(20261231, 100000), true,
-         [&](Game& g) {
-             current = &g;
-             ++games;
-             g.run().setAfterHandler([&] {
-                 ++handlers;
-                 if (!firstBroken.empty()) return;
-                 const std::string broken = brokenRule(*current);
-                 if (!broken.empty()) firstBroken = broken + ", at " + std::to_string(current->run().now()) + " ms";
-             });
-         },
-         [](Game&) {});
+    play(
+        randomSession(20261231, 100000), true,
+        [&](Game& g) {
+            current = &g;
+            ++games;
+            g.run().setAfterHandler([&] {
+                ++handlers;
+                if (!firstBroken.empty()) return;
+                const std::string broken = brokenRule(*current);
+                if (!broken.empty()) firstBroken = broken + ", at " + std::to_string(current->run().now()) + " ms";
+            });
+        },
+        [](Game&) {});
     EXPECT_EQ(firstBroken, "");
     EXPECT_GT(handlers, 1000000) << "the run must reach deep into play";
     EXPECT_GT(games, 1);
@@ -140,11 +141,12 @@ TEST(RandomPlay, SkippingIdleTicksChangesNothingSeen) {
     };
     const auto record = [&](bool everyTick) {
         Record r;
-        play(session, everyTick, [](Game&) {},
-             [&](Game& g) {
-                 for (std::string& line : g.takeLog()) r.log.push_back(std::move(line));
-                 r.states.push_back(g.state());
-             });
+        play(
+            session, everyTick, [](Game&) {},
+            [&](Game& g) {
+                for (std::string& line : g.takeLog()) r.log.push_back(std::move(line));
+                r.states.push_back(g.state());
+            });
         return r;
     };
     const Record every = record(true), skipping = record(false);

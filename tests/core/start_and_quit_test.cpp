@@ -12,10 +12,12 @@ std::set<Sprite> powerOnDisplay() {
     return shown;
 }
 
+// clang-format off
 const std::set<Sprite> kStartingPicture{
     {SetId::Omino, 1},   {SetId::Turtle1, 0}, {SetId::Turtle2, 0},      {SetId::Turtle3, 0},
     {SetId::Turtle4, 0}, {SetId::Turtle5, 0}, {SetId::Raccoglicasse, 0},
 };
+// clang-format on
 
 using StartAndQuit = GameTest;
 
@@ -42,7 +44,8 @@ TEST_F(StartAndQuit, F1AndF2BothGiveTheStartingPictureAndTheSameGame) {
         EXPECT_EQ(fresh.state().Busy, 0);
         EXPECT_TRUE(fresh.on(TimerId::Engine));
         EXPECT_EQ(fresh.run().soundPlays(), 1);
-        for (int t = 0; t < kTimerCount; ++t) EXPECT_EQ(fresh.on(static_cast<TimerId>(t)), static_cast<TimerId>(t) == TimerId::Engine) << t;
+        for (int t = 0; t < kTimerCount; ++t)
+            EXPECT_EQ(fresh.on(static_cast<TimerId>(t)), static_cast<TimerId>(t) == TimerId::Engine) << t;
     }
     Game a, b;
     a.run().key(kKeyF1);
@@ -126,7 +129,8 @@ TEST_F(StartAndQuit, EscPlaysTheSoundThenEndsTheProgram) {
         int rightPresses;
         std::uint64_t waitMs;
     };
-    const Case cases[] = {{"in the power-on display", -1, 0}, {"in play at rest", 0, 0}, {"in the middle of a move", 1, 100}};
+    const Case cases[] = {
+        {"in the power-on display", -1, 0}, {"in play at rest", 0, 0}, {"in the middle of a move", 1, 100}};
     for (const Case& c : cases) {
         Game game;
         if (c.rightPresses >= 0) game.startPlay();

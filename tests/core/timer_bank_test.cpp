@@ -129,16 +129,16 @@ TEST(TimerRules, TheTimeNeverWrapsOnA64BitCount) {
 TEST(TimerRules, AnIdleTimerKeepsItsGridAndIsNotWokenFor) {
     struct Case {
         TimerId id;
-        std::uint64_t idleAt;   // its last tick changed nothing
-        std::uint64_t wakeAt;   // a handler that changed something ran, due then
+        std::uint64_t idleAt;       // its last tick changed nothing
+        std::uint64_t wakeAt;       // a handler that changed something ran, due then
         std::optional<TimerId> by;  // that handler's timer; none for a key
-        std::uint64_t nextDue;  // the idle timer's next tick
+        std::uint64_t nextDue;      // the idle timer's next tick
     };
     const Case cases[] = {
-        {TimerId::Engine, 5, 100, TimerId::tarta1, 101},         // the engine's tick at 100 came first
+        {TimerId::Engine, 5, 100, TimerId::tarta1, 101},           // the engine's tick at 100 came first
         {TimerId::Fishtwo, 900, 1700, TimerId::MuoviOmino, 1700},  // its tick at 1700 is still to come
         {TimerId::Fishtwo, 900, 1700, TimerId::Fishfive, 2500},    // its tick at 1700 came first
-        {TimerId::Engine, 5, 100, std::nullopt, 101},            // ticks at a key's time come first
+        {TimerId::Engine, 5, 100, std::nullopt, 101},              // ticks at a key's time come first
         {TimerId::Fishone, 1, 5000, std::nullopt, 6401},
         {TimerId::Fishone, 1, 4801, std::nullopt, 6401},
         {TimerId::Fishone, 1, 1000, std::nullopt, 1601},  // woken before its next point

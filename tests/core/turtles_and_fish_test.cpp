@@ -112,13 +112,13 @@ TEST_F(Fish, NothingMovesBeforePlayBegins) {
 TEST_F(Fish, TheFirstPassFromTheFirstEngineTick) {
     run().advanceTo(11201);
     EXPECT_EQ(takeLog(), (Names{
-                             "1601 hide Fish1(0)", "1601 show Fish1(1)",  // 1600 after the first engine tick at 1
-                             "3201 hide Fish1(1)", "3201 show Fish1(2)",  //
-                             "4801 hide Fish1(2)", "4801 show Fish1(3)",  //
-                             "6401 hide Fish1(3)", "6401 show Fish1(4)",  //
-                             "8001 hide Fish1(4)", "8001 show Fish1(5)",  //
-                             "9601 hide Fish1(5)",                        // the fish is gone...
-                             "9602 hide Turtle1(0)", "9602 show Turtle1(2)",  // ...and the next engine tick dives
+                             "1601 hide Fish1(0)", "1601 show Fish1(1)",        // 1600 after the first engine tick at 1
+                             "3201 hide Fish1(1)", "3201 show Fish1(2)",        //
+                             "4801 hide Fish1(2)", "4801 show Fish1(3)",        //
+                             "6401 hide Fish1(3)", "6401 show Fish1(4)",        //
+                             "8001 hide Fish1(4)", "8001 show Fish1(5)",        //
+                             "9601 hide Fish1(5)",                              // the fish is gone...
+                             "9602 hide Turtle1(0)", "9602 show Turtle1(2)",    // ...and the next engine tick dives
                              "10402 hide Turtle1(2)", "10402 show Turtle1(0)",  // 800 ms down
                              "11201 show Fish1(1)",                             // the next pass
                          }));
@@ -161,7 +161,7 @@ TEST_F(Fish, ADiveUnderThePorterLeavesHimAlone) {
 }
 
 TEST_F(Fish, HeMayStepOffAndBackOnDuringADive) {
-    rightAt({8000, 9700});  // on turtle 1 at the dive, off to turtle 2 during it
+    rightAt({8000, 9700});         // on turtle 1 at the dive, off to turtle 2 during it
     run().keyAt(10150, kKeyLeft);  // and back, landing at 10550 after it resurfaced
     run().advanceTo(10550);
     EXPECT_TRUE(visible(SetId::Omino, 3));

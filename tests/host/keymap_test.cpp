@@ -7,6 +7,7 @@ namespace morvaine {
 namespace {
 
 TEST(KeyMap, KeysTakeTheirVirtualKeyCodes) {
+    // clang-format off
     const std::pair<SDL_Keycode, std::uint16_t> cases[] = {
         {SDLK_ESCAPE, 27}, {SDLK_F1, 112},    {SDLK_F2, 113},   {SDLK_LEFT, 37},     {SDLK_RIGHT, 39},
         {SDLK_UP, 38},     {SDLK_DOWN, 40},   {SDLK_F12, 123},  {SDLK_a, 'A'},       {SDLK_z, 'Z'},
@@ -14,6 +15,7 @@ TEST(KeyMap, KeysTakeTheirVirtualKeyCodes) {
         {SDLK_RCTRL, 17},  {SDLK_LALT, 18},   {SDLK_KP_0, 96},  {SDLK_KP_9, 105},    {SDLK_AUDIOPLAY, 0},
         {SDLK_F13, 0},
     };
+    // clang-format on
     for (const auto& [key, vk] : cases) EXPECT_EQ(virtualKey(key), vk) << SDL_GetKeyName(key);
 }
 

@@ -47,7 +47,8 @@ TEST_F(SoundFolder, TheRulesPathIsReadFromTheCurrentFolderThenBesideTheProgram) 
     EXPECT_EQ(hostPath("audio\\move.wav"), "audio/move.wav");
     EXPECT_FALSE(readSoundFile("audio\\move.wav", beside()).has_value());
     write(dir_ / "beside" / "audio" / "move.wav", "beside");
-    EXPECT_EQ(readSoundFile("audio\\move.wav", beside()).value(), std::vector<unsigned char>({'b', 'e', 's', 'i', 'd', 'e'}));
+    EXPECT_EQ(readSoundFile("audio\\move.wav", beside()).value(),
+              std::vector<unsigned char>({'b', 'e', 's', 'i', 'd', 'e'}));
     write(dir_ / "here" / "audio" / "move.wav", "here");
     EXPECT_EQ(readSoundFile("audio\\move.wav", beside())->size(), 4u);
 }

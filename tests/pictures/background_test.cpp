@@ -92,6 +92,7 @@ bool dark(int r, int g, int b) { return r + g + b < 3 * 70; }
 bool lightBlue(int r, int, int b) { return b > r + 15 && b > 150; }
 bool earthy(int r, int, int b) { return r > b + 20; }
 
+// clang-format off
 constexpr Probe kProbes[] = {
     {"light outer rim", 5, 5, light},
     {"black face", 100, 200, dark},
@@ -102,6 +103,7 @@ constexpr Probe kProbes[] = {
     {"right bank rock", 570, 230, earthy},
     {"sea floor", 300, 318, earthy},
 };
+// clang-format on
 
 TEST(Background, ShowsTheFaceAndTheWaterSceneInTheirPlaces) {
     const Decoded d = decode(kPath);
@@ -109,9 +111,11 @@ TEST(Background, ShowsTheFaceAndTheWaterSceneInTheirPlaces) {
     ASSERT_EQ(d.width, kBackgroundWidth);
     ASSERT_EQ(d.height, kBackgroundHeight);
     for (const Probe& p : kProbes) {
-        const std::size_t i = (static_cast<std::size_t>(p.y) * static_cast<std::size_t>(d.width) + static_cast<std::size_t>(p.x)) * 3;
+        const std::size_t i =
+            (static_cast<std::size_t>(p.y) * static_cast<std::size_t>(d.width) + static_cast<std::size_t>(p.x)) * 3;
         const int r = d.rgb[i], g = d.rgb[i + 1], b = d.rgb[i + 2];
-        EXPECT_TRUE(p.looksRight(r, g, b)) << p.what << " at (" << p.x << ", " << p.y << ") is " << r << "," << g << "," << b;
+        EXPECT_TRUE(p.looksRight(r, g, b))
+            << p.what << " at (" << p.x << ", " << p.y << ") is " << r << "," << g << "," << b;
     }
 }
 

@@ -50,8 +50,8 @@ GifFacts readGif(const std::string& path) {
 }
 
 std::optional<Colour> pixelColour(const GifFacts& gif, int x, int y) {
-    const int index = gif.pixels.at(static_cast<std::size_t>(y) * static_cast<std::size_t>(gif.width) +
-                                    static_cast<std::size_t>(x));
+    const int index =
+        gif.pixels.at(static_cast<std::size_t>(y) * static_cast<std::size_t>(gif.width) + static_cast<std::size_t>(x));
     if (index == gif.transparent) return std::nullopt;
     return gif.globalColours.at(static_cast<std::size_t>(index));
 }

@@ -20,7 +20,9 @@ struct Shown {
     int index;
 };
 
-std::string name(const Shown& s) { return std::string(morvaine::setInfo(s.set).name) + "(" + std::to_string(s.index) + ")"; }
+std::string name(const Shown& s) {
+    return std::string(morvaine::setInfo(s.set).name) + "(" + std::to_string(s.index) + ")";
+}
 
 const morvaine::SpriteSpec& spec(const Shown& s) {
     return morvaine::kSprites[static_cast<std::size_t>(morvaine::spriteRow(s.set, s.index))];

@@ -48,8 +48,10 @@ TEST_P(SpritePicture, HasTheGameFormatSizeAndFigureExtent) {
             if (!c) continue;
             if (c->r == key.r && c->g == key.g && c->b == key.b) ++lookAlikes;
             if (c->r != 0 || c->g != 0 || c->b != 0) ++notBlack;
-            if (isLight(*c)) ++light;
-            else if (!isDark(*c)) ++midTones;
+            if (isLight(*c))
+                ++light;
+            else if (!isDark(*c))
+                ++midTones;
             if (isDark(*c)) {
                 dark.x0 = std::min(dark.x0, x);
                 dark.x1 = std::max(dark.x1, x);

@@ -6,9 +6,9 @@
 #include <random>
 
 #include "game/keys.h"
-#include "scene/picture_decoder.h"
 #include "host/virtual_run.h"
 #include "scene/compositor.h"
+#include "scene/picture_decoder.h"
 
 namespace morvaine {
 namespace {
@@ -52,6 +52,7 @@ TEST(Compositor, LaterSpritesInTheStackingOrderAreDrawnOverEarlierOnes) {
     struct Case {
         std::pair<SetId, int> back, front;  // overlapping sprites, in stacking order
     };
+    // clang-format off
     const Case cases[] = {
         {{SetId::Turtle1, 1}, {SetId::Turtle1, 0}},  // rest pose over head-up
         {{SetId::Turtle2, 0}, {SetId::Turtle2, 2}},
@@ -62,6 +63,7 @@ TEST(Compositor, LaterSpritesInTheStackingOrderAreDrawnOverEarlierOnes) {
         {{SetId::Turtle2, 2}, {SetId::Fish2, 5}},
         {{SetId::Fish1, 1}, {SetId::mori, 0}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         Scene scene(*pictures);
         Compositor compositor(scene);
@@ -182,8 +184,7 @@ protected:
     static void expectFrameMatches(const Scene& scene, const Compositor& compositor) {
         int wrong = 0;
         for (int y = 0; y < kClientHeight; ++y)
-            for (int x = 0; x < kClientWidth; ++x)
-                wrong += pixel(compositor, x, y) != frontmost(scene, x, y);
+            for (int x = 0; x < kClientWidth; ++x) wrong += pixel(compositor, x, y) != frontmost(scene, x, y);
         EXPECT_EQ(wrong, 0);
     }
 

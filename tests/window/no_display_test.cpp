@@ -35,9 +35,7 @@ TEST(NoDisplay, OneLineOnStandardErrorAndStatus1) { expectOneLineAndStatus1(true
 
 // Where no runtime folder is set (a service, a container), SDL's Wayland
 // probe makes libwayland complain; the game keeps that off standard error.
-TEST(NoDisplay, OneLineOnStandardErrorAndStatus1WithoutRuntimeFolder) {
-    expectOneLineAndStatus1(false);
-}
+TEST(NoDisplay, OneLineOnStandardErrorAndStatus1WithoutRuntimeFolder) { expectOneLineAndStatus1(false); }
 
 }  // namespace
 }  // namespace morvaine::window_test

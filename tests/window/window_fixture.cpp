@@ -25,8 +25,8 @@
 #include <thread>
 
 #include "game/keys.h"
-#include "scene/picture_decoder.h"
 #include "scene/compositor.h"
+#include "scene/picture_decoder.h"
 
 extern char** environ;
 
@@ -284,8 +284,9 @@ Session::Session() {
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) fail(std::string("pipe: ") + std::strerror(errno));
     Child::Options o;
-    o.argv = {MORVAINE_XVFB, "-displayfd", std::to_string(fds[1]), "-screen", "0",
-              std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) + "x24", "-nolisten", "tcp"};
+    o.argv = {MORVAINE_XVFB, "-displayfd", std::to_string(fds[1]),
+              "-screen",     "0",          std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) + "x24",
+              "-nolisten",   "tcp"};
     o.env = environmentWithout({});
     o.err = dir_ / "xvfb.err";
     o.passFd = fds[1];
@@ -304,8 +305,10 @@ Session::Session() {
         if (::poll(&p, 1, 50) <= 0) continue;
         char buf[32];
         const ssize_t n = ::read(fds[0], buf, sizeof buf);
-        if (n > 0) number.append(buf, static_cast<std::size_t>(n));
-        else if (n == 0) pause(milliseconds(10));
+        if (n > 0)
+            number.append(buf, static_cast<std::size_t>(n));
+        else if (n == 0)
+            pause(milliseconds(10));
     }
     ::close(fds[0]);
     number.pop_back();
@@ -401,8 +404,8 @@ std::optional<Frame> Session::capture() {
     if (windowGone()) return std::nullopt;
     XWindowAttributes a{};
     if (!XGetWindowAttributes(display_, window_, &a) || a.map_state != IsViewable) return std::nullopt;
-    XImage* image = XGetImage(display_, window_, 0, 0, static_cast<unsigned>(a.width),
-                              static_cast<unsigned>(a.height), AllPlanes, ZPixmap);
+    XImage* image = XGetImage(display_, window_, 0, 0, static_cast<unsigned>(a.width), static_cast<unsigned>(a.height),
+                              AllPlanes, ZPixmap);
     if (!image) return std::nullopt;
     const auto channel = [](unsigned long pixel, unsigned long mask) -> std::uint32_t {
         if (mask == 0) return 0;
@@ -412,14 +415,13 @@ std::optional<Frame> Session::capture() {
         return bits >= 8 ? v >> (bits - 8) : v * 255u / ((1u << bits) - 1u);
     };
     Frame frame(static_cast<std::size_t>(a.width) * static_cast<std::size_t>(a.height));
-    const bool direct = image->bits_per_pixel == 32 && image->byte_order == LSBFirst &&
-                        std::endian::native == std::endian::little;
+    const bool direct =
+        image->bits_per_pixel == 32 && image->byte_order == LSBFirst && std::endian::native == std::endian::little;
     for (int y = 0; y < a.height; ++y) {
         const auto* row = reinterpret_cast<const std::uint32_t*>(image->data + y * image->bytes_per_line);
         for (int x = 0; x < a.width; ++x) {
             const unsigned long p = direct ? row[x] : XGetPixel(image, x, y);
-            frame[static_cast<std::size_t>(y * a.width + x)] = 0xFF000000u |
-                                                               channel(p, image->red_mask) << 16 |
+            frame[static_cast<std::size_t>(y * a.width + x)] = 0xFF000000u | channel(p, image->red_mask) << 16 |
                                                                channel(p, image->green_mask) << 8 |
                                                                channel(p, image->blue_mask);
         }
@@ -493,8 +495,7 @@ void savePpm(const fs::path& path, const Frame& frame, int width) {
 }
 
 // How a captured frame differs from the nearest expected one.
-std::string describeMismatch(Session& session, const Frame& got, const std::vector<Expected>& expected,
-                             int count) {
+std::string describeMismatch(Session& session, const Frame& got, const std::vector<Expected>& expected, int count) {
     std::ostringstream why;
     const fs::path saved = session.folder() / ("unexpected-" + std::to_string(count) + ".ppm");
     savePpm(saved, got, kClientWidth);
@@ -526,8 +527,7 @@ std::string describeMismatch(Session& session, const Frame& got, const std::vect
                   static_cast<int>(first) % kClientWidth, static_cast<int>(first) / kClientWidth, got[first],
                   near[first]);
     why << "; nearest is \"" << expected[best].name << "\" (saved as " << nearPath.string() << "), " << bestDiff
-        << " pixels differ within x " << x0 << ".." << x1 << ", y " << y0 << ".." << y1 << ", the first "
-        << firstText;
+        << " pixels differ within x " << x0 << ".." << x1 << ", y " << y0 << ".." << y1 << ", the first " << firstText;
     return why.str();
 }
 
@@ -539,9 +539,7 @@ bool notBelow(const std::vector<int>& later, const std::vector<int>& earlier) {
 
 }  // namespace
 
-bool WatchResult::saw(const std::string& name) const {
-    return std::find(seen.begin(), seen.end(), name) != seen.end();
-}
+bool WatchResult::saw(const std::string& name) const { return std::find(seen.begin(), seen.end(), name) != seen.end(); }
 
 bool WatchResult::sawAll(const std::vector<std::string>& names) const {
     return std::all_of(names.begin(), names.end(), [&](const std::string& n) { return saw(n); });
@@ -576,9 +574,8 @@ WatchResult watch(Session& session, const std::vector<Expected>& expected,
             }
             std::vector<std::size_t> next;
             for (const std::size_t c : candidates)
-                if (first || std::any_of(feasible.begin(), feasible.end(), [&](std::size_t f) {
-                        return notBelow(expected[c].order, expected[f].order);
-                    }))
+                if (first || std::any_of(feasible.begin(), feasible.end(),
+                                         [&](std::size_t f) { return notBelow(expected[c].order, expected[f].order); }))
                     next.push_back(c);
             std::string name;
             for (const std::size_t c : candidates) name += (name.empty() ? "" : " | ") + expected[c].name;
@@ -603,7 +600,8 @@ std::string waitForFrame(Session& session, const Expected& expected, millisecond
     while (SteadyClock::now() < deadline) {
         std::optional<Frame> now = session.capture();
         if (now && *now == expected.frame) return "";
-        if (now) last = std::move(now);
+        if (now)
+            last = std::move(now);
         else if (session.windowGone() || !session.game().running())
             return "the game's window went away; the game's errors: " + tail(session.gameErrors());
         pause(milliseconds(2));
@@ -615,7 +613,8 @@ std::string waitForFrame(Session& session, const Expected& expected, millisecond
 
 WatchResult watchUntil(Session& session, const std::vector<Expected>& expected, const std::string& name,
                        milliseconds timeout) {
-    return watch(session, expected, [&](const WatchResult& r) { return r.saw(name); }, timeout);
+    return watch(
+        session, expected, [&](const WatchResult& r) { return r.saw(name); }, timeout);
 }
 
 }  // namespace morvaine::window_test

@@ -73,12 +73,12 @@ std::vector<Expected> stepRightFrames() {
                                                         s.Position == 3 && s.Busy == 0 && !headUp,
                                                         s.Position == 3 && headUp};
             EXPECT_TRUE(phase[static_cast<std::size_t>(porter)] && s.FishPos1 == fish)
-                << "the virtual run isn't " << kPorterNames[static_cast<std::size_t>(porter)] << " with fish "
-                << fish << " at " << at << " ms";
-            frames.push_back({std::string(kPorterNames[static_cast<std::size_t>(porter)]) + ", fish " +
-                                  std::to_string(fish),
-                              GameModel::paint(*run),
-                              {porter, fish}});
+                << "the virtual run isn't " << kPorterNames[static_cast<std::size_t>(porter)] << " with fish " << fish
+                << " at " << at << " ms";
+            frames.push_back(
+                {std::string(kPorterNames[static_cast<std::size_t>(porter)]) + ", fish " + std::to_string(fish),
+                 GameModel::paint(*run),
+                 {porter, fish}});
         }
     }
     return frames;
@@ -86,9 +86,8 @@ std::vector<Expected> stepRightFrames() {
 
 bool anyPorterPhase(const WatchResult& r, Porter p) {
     const std::string prefix = std::string(kPorterNames[static_cast<std::size_t>(p)]) + ", fish ";
-    return std::any_of(r.seen.begin(), r.seen.end(), [&](const std::string& s) {
-        return s.starts_with(prefix) && s.find('|') == std::string::npos;
-    });
+    return std::any_of(r.seen.begin(), r.seen.end(),
+                       [&](const std::string& s) { return s.starts_with(prefix) && s.find('|') == std::string::npos; });
 }
 
 TEST(Picture, RightShowsTheJumpAndThenTheLandingOnTurtle1) {

@@ -76,9 +76,7 @@ struct BadSound {
     void (*make)(const fs::path& soundPath);
 };
 
-void writeFile(const fs::path& path, const std::string& content) {
-    std::ofstream(path, std::ios::binary) << content;
-}
+void writeFile(const fs::path& path, const std::string& content) { std::ofstream(path, std::ios::binary) << content; }
 
 const BadSound kBadSounds[] = {
     {"Missing", [](const fs::path&) {}},

@@ -12,8 +12,8 @@ namespace {
 constexpr int kRate = 22050;       // samples per second
 constexpr double kPitchHz = 2450;  // a piezo's bright square tone
 constexpr double kLengthS = 0.12;
-constexpr double kRampS = 0.004;   // fade in and out, so the edges don't click
-constexpr double kLevel = 0.32;    // of full scale
+constexpr double kRampS = 0.004;  // fade in and out, so the edges don't click
+constexpr double kLevel = 0.32;   // of full scale
 
 void put16(std::vector<unsigned char>& out, unsigned v) {
     out.push_back(static_cast<unsigned char>(v & 0xFF));

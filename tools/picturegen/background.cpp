@@ -243,8 +243,8 @@ void drawScene(cairo_t* cr) {
         ellipsePath(cr, p[0], p[1], p[2], p[2] * 0.28);
         cairo_fill(cr);
     }
-    const double weeds[][3] = {{232, 30, 5}, {247, 20, -4}, {306, 36, 6}, {318, 22, -5}, {384, 28, -6},
-                               {396, 38, 5}, {452, 26, 4}, {508, 34, -5}, {521, 24, 6}, {560, 30, -4}};
+    const double weeds[][3] = {{232, 30, 5}, {247, 20, -4}, {306, 36, 6},  {318, 22, -5}, {384, 28, -6},
+                               {396, 38, 5}, {452, 26, 4},  {508, 34, -5}, {521, 24, 6},  {560, 30, -4}};
     source(cr, {40, 140, 60});
     cairo_set_line_width(cr, 2);
     for (const auto& w : weeds) {
@@ -346,7 +346,8 @@ std::vector<std::uint8_t> drawBackground() {
     for (int y = 0; y < kBackgroundHeight; ++y) {
         for (int x = 0; x < kBackgroundWidth; ++x) {
             std::uint32_t v = 0;
-            const unsigned char* p = data + static_cast<std::ptrdiff_t>(y) * stride + static_cast<std::ptrdiff_t>(x) * 4;
+            const unsigned char* p =
+                data + static_cast<std::ptrdiff_t>(y) * stride + static_cast<std::ptrdiff_t>(x) * 4;
             std::copy_n(p, 4, reinterpret_cast<unsigned char*>(&v));
             rgb.push_back(static_cast<std::uint8_t>(v >> 16));
             rgb.push_back(static_cast<std::uint8_t>(v >> 8));

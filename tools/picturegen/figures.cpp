@@ -163,8 +163,8 @@ Figure porterFigure(int index, bool carrying) {
     f.elements.push_back({[pose, w, h](Pen& pen) { drawPorter(pen, pose, w, h); }, body});
     if (carrying) {
         const Box b = pp.parcel;
-        f.elements.push_back({[b](Pen& pen) { drawParcel(pen, b.x0, b.y0, b.x1 + 1, b.y1 + 1); }, b,
-                              Element::Place::Pixels});
+        f.elements.push_back(
+            {[b](Pen& pen) { drawParcel(pen, b.x0, b.y0, b.x1 + 1, b.y1 + 1); }, b, Element::Place::Pixels});
         if (index == 1) f.elements.push_back({drawHelper, kHelperBox});
     }
     return f;
@@ -336,9 +336,9 @@ void mirrorIf(Pen& pen, bool facesRight) {
 // shell keeps its place between rest and head-up so that only the neck moves.
 struct TurtlePictures {
     bool facesRight;
-    Box shellRest, headRest;  // pose 0: head lowered into the water
-    Box shellUp, headUp;      // pose 1: neck stretched up, head raised
-    double diveTilt;          // pose 2: degrees the turtle is tipped head first
+    Box shellRest, headRest;     // pose 0: head lowered into the water
+    Box shellUp, headUp;         // pose 1: neck stretched up, head raised
+    double diveTilt;             // pose 2: degrees the turtle is tipped head first
     std::vector<Box> underFeet;  // poses 0 and 1: where the porter's feet stand on the shell, its light edge left out
 };
 

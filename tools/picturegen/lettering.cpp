@@ -70,8 +70,10 @@ void drawLetters(cairo_t* cr, std::string_view text, double x, double y, double 
                 bool first = true;
                 for (const auto& p : stroke) {
                     const double px = pen + p[0] * unit, py = y + p[1] * unit;
-                    if (first) cairo_move_to(cr, px, py);
-                    else cairo_line_to(cr, px, py);
+                    if (first)
+                        cairo_move_to(cr, px, py);
+                    else
+                        cairo_line_to(cr, px, py);
                     first = false;
                 }
             }

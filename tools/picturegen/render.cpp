@@ -25,12 +25,15 @@ struct Pixel {
 };
 
 Pixel pixelAt(cairo_surface_t* s, int x, int y) {
-    const unsigned char* row = cairo_image_surface_get_data(s) + static_cast<std::ptrdiff_t>(y) * cairo_image_surface_get_stride(s);
+    const unsigned char* row =
+        cairo_image_surface_get_data(s) + static_cast<std::ptrdiff_t>(y) * cairo_image_surface_get_stride(s);
     std::uint32_t v = 0;
     std::copy_n(row + static_cast<std::ptrdiff_t>(x) * 4, 4, reinterpret_cast<unsigned char*>(&v));
     const int a = static_cast<int>(v >> 24);
     if (a == 0) return {0, 0, 0, 0};
-    auto un = [a](std::uint32_t c) { return std::min(255, static_cast<int>((c & 0xffu) * 255u / static_cast<unsigned>(a))); };
+    auto un = [a](std::uint32_t c) {
+        return std::min(255, static_cast<int>((c & 0xffu) * 255u / static_cast<unsigned>(a)));
+    };
     return {a, un(v >> 16), un(v >> 8), un(v)};
 }
 
@@ -190,8 +193,10 @@ void polylinePath(cairo_t* cr, std::initializer_list<Pt> pts, bool close) {
     cairo_new_path(cr);
     bool first = true;
     for (const Pt& p : pts) {
-        if (first) cairo_move_to(cr, p.x, p.y);
-        else cairo_line_to(cr, p.x, p.y);
+        if (first)
+            cairo_move_to(cr, p.x, p.y);
+        else
+            cairo_line_to(cr, p.x, p.y);
         first = false;
     }
     if (close) cairo_close_path(cr);
@@ -293,8 +298,10 @@ IndexedPicture renderFigure(int width, int height, const Figure& figure) {
     IndexedPicture pic;
     pic.width = width;
     pic.height = height;
-    if (figure.twoColour) pic.palette.assign(kTwoColourPalette.begin(), kTwoColourPalette.end());
-    else pic.palette.assign(kSpritePalette.begin(), kSpritePalette.end());
+    if (figure.twoColour)
+        pic.palette.assign(kTwoColourPalette.begin(), kTwoColourPalette.end());
+    else
+        pic.palette.assign(kSpritePalette.begin(), kSpritePalette.end());
     pic.pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
@@ -315,7 +322,8 @@ Box darkExtent(const IndexedPicture& pic) {
     Box b{pic.width, -1, pic.height, -1};
     for (int y = 0; y < pic.height; ++y)
         for (int x = 0; x < pic.width; ++x) {
-            const int idx = pic.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(pic.width) + static_cast<std::size_t>(x)];
+            const int idx = pic.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(pic.width) +
+                                       static_cast<std::size_t>(x)];
             if (idx == pic.transparent) continue;
             const Rgb c = pic.palette[static_cast<std::size_t>(idx)];
             if (c.r + c.g + c.b >= 3 * 128) continue;

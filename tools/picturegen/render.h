@@ -74,9 +74,9 @@ struct Element {
 
 struct Figure {
     std::vector<Element> elements;
-    bool fringe = true;      // light edge along the upper and left outlines
+    bool fringe = true;          // light edge along the upper and left outlines
     std::vector<Box> bareEdges;  // pixels where that edge is left out
-    bool twoColour = false;  // black on transparent only
+    bool twoColour = false;      // black on transparent only
 };
 
 // An indexed picture with its colour table.

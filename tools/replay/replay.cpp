@@ -17,8 +17,8 @@ struct KeyName {
     std::string_view name;
     std::uint16_t code;
 };
-constexpr std::array<KeyName, 5> kKeyNames{{
-    {"Esc", kKeyEscape}, {"F1", kKeyF1}, {"F2", kKeyF2}, {"Left", kKeyLeft}, {"Right", kKeyRight}}};
+constexpr std::array<KeyName, 5> kKeyNames{
+    {{"Esc", kKeyEscape}, {"F1", kKeyF1}, {"F2", kKeyF2}, {"Left", kKeyLeft}, {"Right", kKeyRight}}};
 
 template <typename T>
 bool parseNumber(const std::string& word, T& value) {

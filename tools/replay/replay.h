@@ -32,8 +32,8 @@ struct ScriptEvent {
 std::optional<std::vector<ScriptEvent>> parseScript(std::istream& in, std::string& error);
 
 struct ReplayOptions {
-    std::uint64_t soundMs = 0;           // how long each sound plays
-    std::optional<std::uint64_t> until;  // run to here; by default to the last key-down
+    std::uint64_t soundMs = 0;              // how long each sound plays
+    std::optional<std::uint64_t> until;     // run to here; by default to the last key-down
     std::vector<std::uint64_t> frameTimes;  // draw the frame as it stands at each of these times
 };
 
