@@ -16,9 +16,9 @@
 #include <string>
 
 #include "game/keys.h"
-#include "host/virtual_run.h"
+#include "host/runtime/virtual_run.h"
 #include "scene/compositor.h"
-#include "scene/picture_decoder.h"
+#include "scene/decoding/picture_decoder.h"
 
 namespace {
 

@@ -24,7 +24,7 @@
 #include <thread>
 #include <vector>
 
-#include "host/sdl_sound.h"
+#include "host/sdl/sdl_sound.h"
 
 namespace {
 

@@ -6,10 +6,16 @@
 
 #include "game/game_state.h"
 #include "game/platform.h"
+#include "scene/rect.h"
+#include "scene/sizes.h"
 
 namespace morvaine {
 
 inline constexpr const char* kMoveSound = "audio\\move.wav";
+
+// What Form_Load cuts the window to, in pixels from the window's outer
+// top-left corner: its client area, the frame and the title bar cut away.
+inline constexpr Rect kClientCut{3, 22, kClientWidth, kClientHeight};
 
 class Form1 {
 public:
@@ -34,13 +40,23 @@ public:
     void aspetta_Timer();
     void RestAllTurtles();
 
-    // The turtles; tarta_Timer(n) is the tick of tarta1 .. tarta5.
+    // The turtles: the head-up, and the resurfacing of turtle n after its dive.
     void TestaTurtle_Timer();
     void tarta_Timer(int n);
+    void tarta1_Timer() { tarta_Timer(1); }
+    void tarta2_Timer() { tarta_Timer(2); }
+    void tarta3_Timer() { tarta_Timer(3); }
+    void tarta4_Timer() { tarta_Timer(4); }
+    void tarta5_Timer() { tarta_Timer(5); }
 
-    // The fish; Fish_Timer(n) is the step tick of lane n (Fishone .. Fishfive).
+    // The fish: the engine, and the step of lane n.
     void Engine_Timer();
     void Fish_Timer(int lane);
+    void Fishone_Timer() { Fish_Timer(1); }
+    void Fishtwo_Timer() { Fish_Timer(2); }
+    void Fishthree_Timer() { Fish_Timer(3); }
+    void Fishfour_Timer() { Fish_Timer(4); }
+    void Fishfive_Timer() { Fish_Timer(5); }
     void CheckDives();
 
 private:

@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "host/timer_table.h"
+#include "game/timer_table.h"
 #include "scene/sprite_sets.h"
 
 namespace morvaine {

@@ -7,7 +7,7 @@
 namespace morvaine {
 
 void Form1::Form_Load() {
-    host_.cutWindow(3, 22, 792, 496);
+    host_.cutWindow(kClientCut.x, kClientCut.y, kClientCut.right(), kClientCut.bottom());
     s_.GameOn = 0;
     s_.Busy = 0;
     for (s_.LoopIndex = 0; s_.LoopIndex <= 11; ++s_.LoopIndex) host_.hide(SetId::Indietro, s_.LoopIndex);

@@ -9,7 +9,7 @@ Scene::Scene(const ScenePictures& pictures) : pictures_(pictures) {
 
 void Scene::setVisible(SetId set, int index, bool visible) {
     const auto s = static_cast<std::size_t>(set);
-    if (s >= kSets.size() || index < 0 || index >= kSets[s].count) return;
+    if (s >= kSetNames.size() || index < 0 || index >= setCount(set)) return;
     const auto row = static_cast<std::size_t>(spriteRow(set, index));
     if (visible_[row] == visible) return;
     visible_[row] = visible;
@@ -24,7 +24,7 @@ void Scene::setVisible(SetId set, int index, bool visible) {
 
 bool Scene::visible(SetId set, int index) const {
     const auto s = static_cast<std::size_t>(set);
-    if (s >= kSets.size() || index < 0 || index >= kSets[s].count) return false;
+    if (s >= kSetNames.size() || index < 0 || index >= setCount(set)) return false;
     return visible_[static_cast<std::size_t>(spriteRow(set, index))];
 }
 

@@ -9,15 +9,12 @@
 
 #include "scene/picture.h"
 #include "scene/rect.h"
+#include "scene/sizes.h"
 #include "scene/sprite_table.h"
 
 namespace morvaine {
 
-inline constexpr int kClientWidth = 789;
-inline constexpr int kClientHeight = 474;
 inline constexpr Rect kClientRect{0, 0, kClientWidth, kClientHeight};
-inline constexpr int kBackgroundWidth = 792;
-inline constexpr int kBackgroundHeight = 478;
 
 // The pictures the scene draws; rows of sprites without a picture stay empty.
 struct ScenePictures {

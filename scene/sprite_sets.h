@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "scene/keyed_table.h"
+
 namespace morvaine {
 
 enum class SetId : std::uint8_t {
@@ -24,34 +26,38 @@ enum class SetId : std::uint8_t {
     Fish5,
     mori,
     Life,
+    Count,
 };
 
-inline constexpr int kSetCount = 15;
-
-struct SetInfo {
+struct SetName {
+    SetId id;
     std::string_view name;
-    int count;  // indices 0 .. count - 1
 };
 
-inline constexpr std::array<SetInfo, kSetCount> kSets{{
-    {"Omino", 13},
-    {"Indietro", 12},
-    {"Raccoglicasse", 2},
-    {"Turtle1", 3},
-    {"Turtle2", 3},
-    {"Turtle3", 3},
-    {"Turtle4", 3},
-    {"Turtle5", 3},
-    {"Fish1", 6},
-    {"Fish2", 6},
-    {"Fish3", 6},
-    {"Fish4", 6},
-    {"Fish5", 6},
-    {"mori", 5},
-    {"Life", 3},
-}};
+// clang-format off
+inline constexpr auto kSetNames = std::to_array<SetName>({
+    {SetId::Omino,         "Omino"},
+    {SetId::Indietro,      "Indietro"},
+    {SetId::Raccoglicasse, "Raccoglicasse"},
+    {SetId::Turtle1,       "Turtle1"},
+    {SetId::Turtle2,       "Turtle2"},
+    {SetId::Turtle3,       "Turtle3"},
+    {SetId::Turtle4,       "Turtle4"},
+    {SetId::Turtle5,       "Turtle5"},
+    {SetId::Fish1,         "Fish1"},
+    {SetId::Fish2,         "Fish2"},
+    {SetId::Fish3,         "Fish3"},
+    {SetId::Fish4,         "Fish4"},
+    {SetId::Fish5,         "Fish5"},
+    {SetId::mori,          "mori"},
+    {SetId::Life,          "Life"},
+});
+// clang-format on
+static_assert(keyedInOrder<SetId>(kSetNames), "one name for each set, in the order of SetId");
 
-constexpr const SetInfo& setInfo(SetId set) { return kSets[static_cast<std::size_t>(set)]; }
+inline constexpr int kSetCount = static_cast<int>(kSetNames.size());
+
+constexpr std::string_view setName(SetId set) { return kSetNames[static_cast<std::size_t>(set)].name; }
 
 // The n-th turtle or fish set, n = 1 .. 5.
 constexpr SetId turtleSet(int n) { return static_cast<SetId>(static_cast<int>(SetId::Turtle1) + n - 1); }

@@ -7,11 +7,10 @@
 #include <array>
 #include <cstdint>
 
+#include "scene/sizes.h"
 #include "scene/sprite_sets.h"
 
 namespace morvaine {
-
-inline constexpr int kTwipsPerPixel = 15;
 
 struct SpriteSpec {
     SetId set;
@@ -20,10 +19,8 @@ struct SpriteSpec {
     bool hasPicture;
 };
 
-inline constexpr int kSpriteCount = 80;
-
 // clang-format off
-inline constexpr std::array<SpriteSpec, kSpriteCount> kSprites{{
+inline constexpr auto kSprites = std::to_array<SpriteSpec>({
     {SetId::Omino, 0, 405, -15, 465, 420, false},
     {SetId::Omino, 1, 3210, 1935, 585, 975, true},
     {SetId::Omino, 2, 3780, 2340, 555, 660, true},
@@ -104,15 +101,42 @@ inline constexpr std::array<SpriteSpec, kSpriteCount> kSprites{{
     {SetId::Life, 0, 7050, 2130, 345, 270, true},
     {SetId::Life, 1, 6675, 2130, 345, 270, true},
     {SetId::Life, 2, 6285, 2130, 345, 270, true},
-}};
+});
 // clang-format on
 
-// Row of a set's first sprite in kSprites.
-constexpr int firstRow(SetId set) {
-    int row = 0;
-    for (int s = 0; s < static_cast<int>(set); ++s) row += kSets[static_cast<std::size_t>(s)].count;
-    return row;
-}
+inline constexpr int kSpriteCount = static_cast<int>(kSprites.size());
+
+// Each set's first row in kSprites and its number of sprites (its indices
+// are 0 .. count - 1), counted from the table.
+struct SetRows {
+    int first = 0;
+    int count = 0;
+};
+inline constexpr std::array<SetRows, kSetCount> kSetRows = [] {
+    std::array<SetRows, kSetCount> rows{};
+    for (int row = kSpriteCount - 1; row >= 0; --row) {
+        SetRows& r = rows[static_cast<std::size_t>(kSprites[static_cast<std::size_t>(row)].set)];
+        r.first = row;
+        ++r.count;
+    }
+    return rows;
+}();
+
+constexpr int firstRow(SetId set) { return kSetRows[static_cast<std::size_t>(set)].first; }
+constexpr int setCount(SetId set) { return kSetRows[static_cast<std::size_t>(set)].count; }
+
+// Every set has sprites, its rows stand together in the order of SetId, and
+// its indices count up from 0 without a gap.
+static_assert([] {
+    for (std::size_t row = 0; row < kSprites.size(); ++row) {
+        const SpriteSpec& s = kSprites[row];
+        const bool sameSetAsBefore = row > 0 && kSprites[row - 1].set == s.set;
+        if (s.index != (sameSetAsBefore ? kSprites[row - 1].index + 1 : 0)) return false;
+        if (!sameSetAsBefore && static_cast<int>(s.set) != (row == 0 ? 0 : static_cast<int>(kSprites[row - 1].set) + 1))
+            return false;
+    }
+    return kSprites.back().set == static_cast<SetId>(kSetCount - 1);
+}(), "sprite rows grouped by set in the order of SetId, indices from 0 without a gap");
 
 constexpr int spriteRow(SetId set, int index) { return firstRow(set) + index; }
 
@@ -133,5 +157,13 @@ inline constexpr std::array<int, kSpriteCount> kStackingOrder = [] {
     for (int i = 0; i <= 2; ++i) order[n++] = spriteRow(SetId::Life, i);
     return order;
 }();
+static_assert([] {
+    std::array<bool, kSpriteCount> placed{};
+    for (int row : kStackingOrder) {
+        if (placed[static_cast<std::size_t>(row)]) return false;
+        placed[static_cast<std::size_t>(row)] = true;
+    }
+    return true;
+}(), "the stacking order places every sprite once");
 
 }  // namespace morvaine

@@ -21,7 +21,7 @@ struct Shown {
 };
 
 std::string name(const Shown& s) {
-    return std::string(morvaine::setInfo(s.set).name) + "(" + std::to_string(s.index) + ")";
+    return std::string(morvaine::setName(s.set)) + "(" + std::to_string(s.index) + ")";
 }
 
 const morvaine::SpriteSpec& spec(const Shown& s) {
@@ -62,7 +62,7 @@ TEST(SpritePictures, ShownTogetherInPlayTheyMeetOnlyWhereTheFeetStandOnAShell) {
     const std::vector<Shown> shown = shownInPlay();
     std::map<std::string, GifFacts> gifs;
     for (const Shown& s : shown)
-        gifs[name(s)] = readGif(std::string(MORVAINE_PICTURE_DIR) + "/" + std::string(morvaine::setInfo(s.set).name) +
+        gifs[name(s)] = readGif(std::string(MORVAINE_PICTURE_DIR) + "/" + std::string(morvaine::setName(s.set)) +
                                 "_" + std::to_string(s.index) + ".gif");
     const auto left = [](const Shown& s) { return spec(s).left / morvaine::kTwipsPerPixel; };
     const auto top = [](const Shown& s) { return spec(s).top / morvaine::kTwipsPerPixel; };

@@ -6,9 +6,9 @@
 #include <random>
 
 #include "game/keys.h"
-#include "host/virtual_run.h"
+#include "host/runtime/virtual_run.h"
 #include "scene/compositor.h"
-#include "scene/picture_decoder.h"
+#include "scene/decoding/picture_decoder.h"
 
 namespace morvaine {
 namespace {
@@ -71,7 +71,7 @@ TEST(Compositor, LaterSpritesInTheStackingOrderAreDrawnOverEarlierOnes) {
         compositor.paintAll();
         const Rect overlap = intersect(spriteBox(spriteRow(c.back.first, c.back.second)),
                                        spriteBox(spriteRow(c.front.first, c.front.second)));
-        ASSERT_FALSE(overlap.empty()) << setInfo(c.back.first).name << c.back.second;
+        ASSERT_FALSE(overlap.empty()) << setName(c.back.first) << c.back.second;
         int frontSeen = 0, backSeen = 0;
         for (int y = overlap.y; y < overlap.bottom(); ++y)
             for (int x = overlap.x; x < overlap.right(); ++x) {
@@ -81,7 +81,7 @@ TEST(Compositor, LaterSpritesInTheStackingOrderAreDrawnOverEarlierOnes) {
             }
         EXPECT_GT(frontSeen, 0);
         // The back sprite shows only through the front one's transparent columns.
-        EXPECT_LT(backSeen, frontSeen) << setInfo(c.back.first).name << c.back.second;
+        EXPECT_LT(backSeen, frontSeen) << setName(c.back.first) << c.back.second;
     }
 }
 

@@ -26,7 +26,7 @@
 
 #include "game/keys.h"
 #include "scene/compositor.h"
-#include "scene/picture_decoder.h"
+#include "scene/decoding/picture_decoder.h"
 
 extern char** environ;
 

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "host/virtual_run.h"
+#include "host/runtime/virtual_run.h"
 #include "scene/scene.h"
 
 // Xlib's own types, declared here so that its macros (None, Bool, Status)

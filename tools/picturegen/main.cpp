@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
         std::filesystem::create_directories(out);
         int failures = 0;
         for (const SpriteEntry& s : kSprites) {
-            const IndexedPicture pic = renderFigure(s.width, s.height, figureFor(s));
+            const IndexedPicture pic = renderFigure(s.width(), s.height(), figureFor(s));
             const Box got = darkExtent(pic);
             if (!(got == s.extent)) {
                 std::cerr << s.fileName() << ": figure covers " << boxText(got) << ", wanted " << boxText(s.extent)

@@ -12,8 +12,8 @@
 #include <memory>
 #include <string>
 
-#include "scene/picture_decoder.h"
-#include "tools/replay/replay.h"
+#include "scene/decoding/picture_decoder.h"
+#include "replay.h"
 
 namespace {
 

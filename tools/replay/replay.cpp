@@ -1,4 +1,4 @@
-#include "tools/replay/replay.h"
+#include "replay.h"
 
 #include <algorithm>
 #include <array>
@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "game/keys.h"
-#include "host/virtual_run.h"
+#include "host/runtime/virtual_run.h"
 #include "scene/compositor.h"
 
 namespace morvaine {
@@ -65,7 +65,7 @@ void replay(const std::vector<ScriptEvent>& events, const ReplayOptions& options
             std::ostream& out, const FrameSink& frames) {
     VirtualRun run(pictures, options.soundMs);
     run.scene().setFlagListener([&](SetId set, int index, bool visible) {
-        out << run.now() << (visible ? " show " : " hide ") << setInfo(set).name << '(' << index << ")\n";
+        out << run.now() << (visible ? " show " : " hide ") << setName(set) << '(' << index << ")\n";
     });
     Compositor compositor(run.scene());
     compositor.paintAll();

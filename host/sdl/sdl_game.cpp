@@ -1,0 +1,136 @@
+#include "host/sdl/sdl_game.h"
+
+#include <SDL.h>
+
+#include <string_view>
+#include <vector>
+
+#include "game/form1.h"
+#include "host/sdl/keymap.h"
+#include "host/sdl/quiet_stderr.h"
+#include "scene/decoding/picture_decoder.h"
+
+namespace morvaine {
+namespace {
+
+// SDL falls back to drivers that draw nowhere a person can see.
+bool seenByAPerson(std::string_view driver) {
+    return driver != "offscreen" && driver != "dummy" && driver != "evdev";
+}
+
+std::string executableDir() {
+    char* base = SDL_GetBasePath();
+    std::string dir = base ? base : "";
+    SDL_free(base);
+    return dir;
+}
+
+}  // namespace
+
+bool SdlGame::start(std::string& error) {
+    // A game that is left standing should not keep the screen awake.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    int started = 0;
+    {
+        QuietStderr quiet;
+        started = SDL_Init(SDL_INIT_VIDEO);
+    }
+    if (started != 0) {
+        error = std::string("no display to open the window on: ") + SDL_GetError();
+        return false;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || !seenByAPerson(driver)) {
+        error = "no display to open the window on";
+        return false;
+    }
+
+    pictures_ = std::make_unique<ScenePictures>();
+    if (!decodeSpritePictures(*pictures_, error)) return false;
+
+    sound_.emplace(executableDir());
+    if (!window_.create(error)) {
+        error = "can't open the window: " + error;
+        return false;
+    }
+    scene_.emplace(*pictures_);
+    runtime_.emplace(*scene_, clock_, *sound_);
+
+    runtime_->load();
+    if (runtime_->windowCut() == kClientCut) window_.cutToClient();
+    if (!paintAll(error)) return false;
+    window_.show();
+    window_.presentAll(*compositor_);
+    probe_.firstFrame();
+    runtime_->setSkipIdleTicks(!probe_.everyTick());
+    SDL_StopTextInput();
+    wait_.emplace(window_.sdl());
+    return true;
+}
+
+bool SdlGame::paintAll(std::string& error) {
+    // The background goes straight into the frame; only the part under the
+    // sprites is kept, for repainting what they leave.
+    compositor_ = window_.compositorFor(*scene_);
+    const FrameView frame = compositor_->target();
+    if (!decodeBackground(pictures_->background, kSpriteArea, &frame, error)) return false;
+    compositor_->paintAll();
+    scene_->clearDirty();
+    return true;
+}
+
+bool SdlGame::redraw() {
+    const std::vector<Rect> boxes = compositor_->update();
+    if (boxes.empty()) return false;
+    window_.present(*compositor_, boxes);
+    pump_ = true;  // drawing talks to the display, which may queue events
+    return true;
+}
+
+bool SdlGame::handleEvents(std::string& error, bool& failed) {
+    while (pump_) {
+        pump_ = false;
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            switch (e.type) {
+            case SDL_QUIT: return true;
+            case SDL_KEYDOWN:
+                probe_.keyArrived();
+                runtime_->keyDown(virtualKey(e.key.keysym.sym), modifierMask(e.key.keysym.mod));
+                if (runtime_->ended()) return true;
+                probe_.keyShown(redraw());
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && !paintAll(error)) {  // a new window surface
+                    failed = true;
+                    return true;
+                }
+                if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                    window_.presentAll(*compositor_);
+                    pump_ = true;
+                }
+                break;
+            default: break;
+            }
+        }
+    }
+    return false;
+}
+
+int SdlGame::loop(std::string& error) {
+    for (;;) {
+        bool failed = false;
+        if (handleEvents(error, failed)) return failed ? 1 : 0;
+        const std::uint64_t now = clock_.nowMs();
+        while (const auto due = runtime_->takeDue(now)) {
+            probe_.tickStarting(due->id, clock_.at(due->dueMs));
+            runtime_->runTick(*due);
+            redraw();
+        }
+        if (pump_) continue;
+        const std::optional<std::uint64_t> due = runtime_->nextDue();
+        pump_ = wait_->until(due ? std::optional(clock_.at(*due)) : std::nullopt);
+    }
+}
+
+}  // namespace morvaine

@@ -1,0 +1,64 @@
+// The desktop game on SDL: start-up in the order the game expects (the
+// window, not yet shown; the scene with every sprite visible and the timers
+// off; the load notice; the window shown centred), then the event loop until
+// the program ends.
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "host/runtime/runtime.h"
+#include "host/sdl/event_wait.h"
+#include "host/sdl/game_window.h"
+#include "host/sdl/loop_probe.h"
+#include "host/sdl/sdl_sound.h"
+#include "scene/compositor.h"
+
+namespace morvaine {
+
+class SteadyClock final : public Clock {
+public:
+    using TimePoint = std::chrono::steady_clock::time_point;
+    std::uint64_t nowMs() override {
+        return static_cast<std::uint64_t>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - epoch_).count());
+    }
+    TimePoint at(std::uint64_t ms) const { return epoch_ + std::chrono::milliseconds(ms); }
+
+private:
+    TimePoint epoch_ = std::chrono::steady_clock::now();
+};
+
+class SdlGame {
+public:
+    // Opens the display, decodes the pictures, makes the window and the scene,
+    // delivers the load notice and shows the window with its first frame.
+    // Returns false, with a message, when the game can't be shown.
+    bool start(std::string& error);
+    // Runs until the program ends: 0, or 1 with a message when it can't go on.
+    int loop(std::string& error);
+
+private:
+    // Makes a compositor for the window's surface and paints the whole frame.
+    bool paintAll(std::string& error);
+    // Shows what the last handler changed; tells whether there was anything.
+    bool redraw();
+    // Handles the events waiting; tells whether the program ended.
+    bool handleEvents(std::string& error, bool& failed);
+
+    std::unique_ptr<ScenePictures> pictures_;
+    // Declared before the window, so that at the end the window goes first.
+    std::optional<SdlSound> sound_;
+    GameWindow window_;
+    std::optional<Scene> scene_;
+    SteadyClock clock_;
+    std::optional<Runtime> runtime_;
+    std::unique_ptr<Compositor> compositor_;
+    std::optional<EventWait> wait_;
+    LoopProbe probe_;
+    bool pump_ = true;  // events may be waiting in SDL or in the display connection
+};
+
+}  // namespace morvaine

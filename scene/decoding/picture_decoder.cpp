@@ -1,0 +1,164 @@
+#include "scene/decoding/picture_decoder.h"
+
+#include <gif_lib.h>
+#include <jpeglib.h>
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+#include "scene/decoding/embedded_files.h"
+
+namespace morvaine {
+
+namespace {
+
+struct Bytes {
+    const unsigned char* data;
+    std::size_t size;
+    std::size_t offset = 0;
+};
+
+int readBytes(GifFileType* gif, GifByteType* to, int wanted) {
+    auto* in = static_cast<Bytes*>(gif->UserData);
+    const std::size_t n = std::min(static_cast<std::size_t>(wanted), in->size - in->offset);
+    std::memcpy(to, in->data + in->offset, n);
+    in->offset += n;
+    return static_cast<int>(n);
+}
+
+struct JpegError {
+    jpeg_error_mgr base;
+    std::jmp_buf escape;
+};
+
+[[noreturn]] void jpegFailed(j_common_ptr info) { std::longjmp(reinterpret_cast<JpegError*>(info->err)->escape, 1); }
+void jpegQuiet(j_common_ptr) {}
+
+}  // namespace
+
+bool decodeGif(const unsigned char* data, std::size_t size, Picture& out) {
+    Bytes in{data, size};
+    int status = 0;
+    GifFileType* gif = DGifOpen(&in, readBytes, &status);
+    if (!gif) return false;
+    bool ok = false;
+    if (DGifSlurp(gif) == GIF_OK && gif->ImageCount >= 1) {
+        const SavedImage& image = gif->SavedImages[0];
+        const ColorMapObject* map = image.ImageDesc.ColorMap ? image.ImageDesc.ColorMap : gif->SColorMap;
+        GraphicsControlBlock gcb{};
+        gcb.TransparentColor = NO_TRANSPARENT_COLOR;
+        DGifSavedExtensionToGCB(gif, 0, &gcb);
+        const GifImageDesc& d = image.ImageDesc;
+        if (map && d.Left == 0 && d.Top == 0 && d.Width == gif->SWidth && d.Height == gif->SHeight && !d.Interlace) {
+            out.width = d.Width;
+            out.height = d.Height;
+            out.pixels.assign(static_cast<std::size_t>(d.Width) * static_cast<std::size_t>(d.Height), 0);
+            ok = true;
+            for (std::size_t i = 0; i < out.pixels.size() && ok; ++i) {
+                const int index = image.RasterBits[i];
+                if (index == gcb.TransparentColor) continue;
+                if (index >= map->ColorCount)
+                    ok = false;
+                else {
+                    const GifColorType c = map->Colors[index];
+                    out.pixels[i] = 0xFF000000u | std::uint32_t(c.Red) << 16 | std::uint32_t(c.Green) << 8 | c.Blue;
+                }
+            }
+        }
+    }
+    DGifCloseFile(gif, &status);
+    return ok;
+}
+
+bool decodeJpeg(const unsigned char* data, std::size_t size, Picture& out, const Rect& keep, const FrameView* frame) {
+    jpeg_decompress_struct info{};
+    JpegError error{};
+    info.err = jpeg_std_error(&error.base);
+    error.base.error_exit = jpegFailed;
+    error.base.output_message = jpegQuiet;
+    std::vector<std::uint32_t> line;
+    if (setjmp(error.escape)) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
+    jpeg_read_header(&info, TRUE);
+    // Straight into 0xAARRGGBB words on this byte order; the alpha byte comes as 0xFF.
+    info.out_color_space = JCS_EXT_BGRA;
+    jpeg_start_decompress(&info);
+    const int width = static_cast<int>(info.output_width), height = static_cast<int>(info.output_height);
+    const Rect kept = intersect(keep, {0, 0, width, height});
+    out.left = kept.x;
+    out.top = kept.y;
+    out.width = kept.w;
+    out.height = kept.h;
+    out.pixels.assign(static_cast<std::size_t>(kept.w) * static_cast<std::size_t>(kept.h), 0);
+    line.resize(static_cast<std::size_t>(width));
+    const int frameWidth = std::min(width, kClientWidth);
+    while (info.output_scanline < info.output_height) {
+        const int y = static_cast<int>(info.output_scanline);
+        JSAMPROW row = reinterpret_cast<JSAMPROW>(line.data());
+        jpeg_read_scanlines(&info, &row, 1);
+        for (std::uint32_t& p : line) p |= 0xFF000000u;
+        if (frame && y < kClientHeight)
+            std::copy_n(line.data(), frameWidth, frame->pixels + static_cast<std::ptrdiff_t>(y) * frame->pitch);
+        if (y >= kept.y && y < kept.bottom())
+            std::copy_n(line.data() + kept.x, kept.w, &out.pixels[static_cast<std::size_t>((y - kept.y) * kept.w)]);
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    return true;
+}
+
+namespace {
+
+const EmbeddedFile* findFile(std::string_view name) {
+    for (const EmbeddedFile& f : embeddedPictures())
+        if (f.name == name) return &f;
+    return nullptr;
+}
+
+const EmbeddedFile* file(std::string_view name, std::string& error) {
+    const EmbeddedFile* f = findFile(name);
+    if (!f) error = "picture " + std::string(name) + " is not in the program";
+    return f;
+}
+
+}  // namespace
+
+bool decodeSpritePictures(ScenePictures& out, std::string& error) {
+    for (int row = 0; row < kSpriteCount; ++row) {
+        const SpriteSpec& s = kSprites[static_cast<std::size_t>(row)];
+        if (!s.hasPicture) continue;
+        const std::string name = std::string(setName(s.set)) + "_" + std::to_string(s.index) + ".gif";
+        const EmbeddedFile* f = file(name, error);
+        if (!f) return false;
+        if (!decodeGif(f->data, f->size, out.sprites[static_cast<std::size_t>(row)])) {
+            error = "picture " + name + " can't be decoded";
+            return false;
+        }
+    }
+    return true;
+}
+
+bool decodeBackground(Picture& out, const Rect& keep, const FrameView* frame, std::string& error) {
+    const EmbeddedFile* f = file("background.jpg", error);
+    if (!f) return false;
+    if (!decodeJpeg(f->data, f->size, out, keep, frame)) {
+        error = "picture background.jpg can't be decoded";
+        return false;
+    }
+    return true;
+}
+
+bool decodeScenePictures(ScenePictures& out, std::string& error) {
+    return decodeSpritePictures(out, error) &&
+           decodeBackground(out.background, {0, 0, kBackgroundWidth, kBackgroundHeight}, nullptr, error);
+}
+
+}  // namespace morvaine
