@@ -1,29 +1,60 @@
-# make play   build the game and play it
-# make test   build twice (plain, then with AddressSanitizer and
-#             UndefinedBehaviorSanitizer) and run every test in both
-# make bench  measure what the game costs to run (see BENCHMARKS.md)
+# make play    install what is missing, build the game and play it
+# make test    install what is missing; check the layout of the code, build
+#              with warnings as errors, then with AddressSanitizer and
+#              UndefinedBehaviorSanitizer, run every test in both, run
+#              clang-tidy, and build the core alone without SDL
+# make bench   measure what the game costs to run (see BENCHMARKS.md)
+# make build   build only (installs nothing); make deps installs only
 JOBS ?= $(shell nproc)
-CMAKE_FLAGS ?=
+PRESET_BUILD = cmake --preset $(1) >/dev/null && cmake --build --preset $(1) -j $(JOBS)
+SOURCES = git ls-files -- '*.cpp' '*.h'
 
-.PHONY: deps build build-sanitize play test bench bench-short pictures sound clean
+.PHONY: deps build build-ci build-sanitize build-release build-core play test test-ci test-sanitize \
+        format format-check tidy bench bench-short pictures sound clean
 
 deps:
 	@sh scripts/install-deps.sh
 
-build: deps
-	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
-	cmake --build build -j $(JOBS)
+build:
+	$(call PRESET_BUILD,dev)
 
-build-sanitize: deps
-	cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORVAINE_SANITIZE=ON $(CMAKE_FLAGS)
-	cmake --build build-sanitize -j $(JOBS)
+build-ci:
+	$(call PRESET_BUILD,ci)
 
-play: build
+build-sanitize:
+	$(call PRESET_BUILD,sanitize)
+
+build-release:
+	$(call PRESET_BUILD,release)
+
+# The scene, the rules and the runtime build on their own, with no SDL.
+build-core:
+	$(call PRESET_BUILD,core)
+
+play: deps build
 	./build/morvaine
 
-test: build build-sanitize
-	cd build && ctest --output-on-failure -j $(JOBS)
-	cd build-sanitize && ctest --output-on-failure -j $(JOBS)
+test: deps
+	$(MAKE) format-check
+	$(MAKE) build-ci build-sanitize build-core
+	$(MAKE) test-ci test-sanitize
+	$(MAKE) tidy
+
+test-ci:
+	ctest --preset ci -j $(JOBS)
+
+test-sanitize:
+	ctest --preset sanitize -j $(JOBS)
+
+format:
+	$(SOURCES) | xargs clang-format -i
+
+format-check:
+	@$(SOURCES) | xargs clang-format --dry-run --Werror && echo "format: every source file is laid out as .clang-format says"
+
+# Needs build-ci's compile_commands.json.
+tidy: build-ci
+	@sh scripts/tidy.sh build-ci
 
 bench: build
 	bench/run.sh
@@ -39,4 +70,4 @@ sound: build
 	cmake --build build --target sound
 
 clean:
-	rm -rf build build-sanitize
+	rm -rf build build-ci build-sanitize build-release build-core

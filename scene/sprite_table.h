@@ -127,16 +127,19 @@ constexpr int setCount(SetId set) { return kSetRows[static_cast<std::size_t>(set
 
 // Every set has sprites, its rows stand together in the order of SetId, and
 // its indices count up from 0 without a gap.
-static_assert([] {
-    for (std::size_t row = 0; row < kSprites.size(); ++row) {
-        const SpriteSpec& s = kSprites[row];
-        const bool sameSetAsBefore = row > 0 && kSprites[row - 1].set == s.set;
-        if (s.index != (sameSetAsBefore ? kSprites[row - 1].index + 1 : 0)) return false;
-        if (!sameSetAsBefore && static_cast<int>(s.set) != (row == 0 ? 0 : static_cast<int>(kSprites[row - 1].set) + 1))
-            return false;
-    }
-    return kSprites.back().set == static_cast<SetId>(kSetCount - 1);
-}(), "sprite rows grouped by set in the order of SetId, indices from 0 without a gap");
+static_assert(
+    [] {
+        for (std::size_t row = 0; row < kSprites.size(); ++row) {
+            const SpriteSpec& s = kSprites[row];
+            const bool sameSetAsBefore = row > 0 && kSprites[row - 1].set == s.set;
+            if (s.index != (sameSetAsBefore ? kSprites[row - 1].index + 1 : 0)) return false;
+            if (!sameSetAsBefore &&
+                static_cast<int>(s.set) != (row == 0 ? 0 : static_cast<int>(kSprites[row - 1].set) + 1))
+                return false;
+        }
+        return kSprites.back().set == static_cast<SetId>(kSetCount - 1);
+    }(),
+    "sprite rows grouped by set in the order of SetId, indices from 0 without a gap");
 
 constexpr int spriteRow(SetId set, int index) { return firstRow(set) + index; }
 
@@ -157,13 +160,15 @@ inline constexpr std::array<int, kSpriteCount> kStackingOrder = [] {
     for (int i = 0; i <= 2; ++i) order[n++] = spriteRow(SetId::Life, i);
     return order;
 }();
-static_assert([] {
-    std::array<bool, kSpriteCount> placed{};
-    for (int row : kStackingOrder) {
-        if (placed[static_cast<std::size_t>(row)]) return false;
-        placed[static_cast<std::size_t>(row)] = true;
-    }
-    return true;
-}(), "the stacking order places every sprite once");
+static_assert(
+    [] {
+        std::array<bool, kSpriteCount> placed{};
+        for (int row : kStackingOrder) {
+            if (placed[static_cast<std::size_t>(row)]) return false;
+            placed[static_cast<std::size_t>(row)] = true;
+        }
+        return true;
+    }(),
+    "the stacking order places every sprite once");
 
 }  // namespace morvaine

@@ -10,6 +10,7 @@ packages="
   libgtest-dev libbenchmark-dev
   xvfb xdotool x11-utils imagemagick
   time
+  clang-format clang-tidy
 "
 
 missing=""

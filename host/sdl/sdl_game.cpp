@@ -14,9 +14,7 @@ namespace morvaine {
 namespace {
 
 // SDL falls back to drivers that draw nowhere a person can see.
-bool seenByAPerson(std::string_view driver) {
-    return driver != "offscreen" && driver != "dummy" && driver != "evdev";
-}
+bool seenByAPerson(std::string_view driver) { return driver != "offscreen" && driver != "dummy" && driver != "evdev"; }
 
 std::string executableDir() {
     char* base = SDL_GetBasePath();

@@ -9,8 +9,8 @@
 #include <optional>
 #include <thread>
 
-#include "host/sdl/quiet_stderr.h"
 #include "host/runtime/sound_file.h"
+#include "host/sdl/quiet_stderr.h"
 
 namespace morvaine {
 

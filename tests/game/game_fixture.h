@@ -30,8 +30,8 @@ class Game {
 public:
     explicit Game(std::uint64_t soundMs = 0) : run_(std::make_unique<VirtualRun>(noPictures(), soundMs)) {
         run_->scene().setFlagListener([this](SetId set, int index, bool visible) {
-            log_.push_back(std::to_string(run_->now()) + (visible ? " show " : " hide ") +
-                           std::string(setName(set)) + "(" + std::to_string(index) + ")");
+            log_.push_back(std::to_string(run_->now()) + (visible ? " show " : " hide ") + std::string(setName(set)) +
+                           "(" + std::to_string(index) + ")");
         });
         run_->load();
         log_.clear();

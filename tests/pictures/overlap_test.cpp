@@ -20,9 +20,7 @@ struct Shown {
     int index;
 };
 
-std::string name(const Shown& s) {
-    return std::string(morvaine::setName(s.set)) + "(" + std::to_string(s.index) + ")";
-}
+std::string name(const Shown& s) { return std::string(morvaine::setName(s.set)) + "(" + std::to_string(s.index) + ")"; }
 
 const morvaine::SpriteSpec& spec(const Shown& s) {
     return morvaine::kSprites[static_cast<std::size_t>(morvaine::spriteRow(s.set, s.index))];
@@ -62,8 +60,8 @@ TEST(SpritePictures, ShownTogetherInPlayTheyMeetOnlyWhereTheFeetStandOnAShell) {
     const std::vector<Shown> shown = shownInPlay();
     std::map<std::string, GifFacts> gifs;
     for (const Shown& s : shown)
-        gifs[name(s)] = readGif(std::string(MORVAINE_PICTURE_DIR) + "/" + std::string(morvaine::setName(s.set)) +
-                                "_" + std::to_string(s.index) + ".gif");
+        gifs[name(s)] = readGif(std::string(MORVAINE_PICTURE_DIR) + "/" + std::string(morvaine::setName(s.set)) + "_" +
+                                std::to_string(s.index) + ".gif");
     const auto left = [](const Shown& s) { return spec(s).left / morvaine::kTwipsPerPixel; };
     const auto top = [](const Shown& s) { return spec(s).top / morvaine::kTwipsPerPixel; };
 

@@ -12,8 +12,8 @@
 #include <memory>
 #include <string>
 
-#include "scene/decoding/picture_decoder.h"
 #include "replay.h"
+#include "scene/decoding/picture_decoder.h"
 
 namespace {
 

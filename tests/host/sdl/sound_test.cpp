@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "host/sdl/sdl_sound.h"
 #include "host/runtime/sound_file.h"
+#include "host/sdl/sdl_sound.h"
 
 namespace morvaine {
 namespace {
