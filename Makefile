@@ -6,6 +6,7 @@
 # make bench   measure what the game costs to run (see BENCHMARKS.md)
 # make build   build only (installs nothing); make deps installs only
 JOBS ?= $(shell nproc)
+MAKEFLAGS += --no-print-directory
 PRESET_BUILD = cmake --preset $(1) >/dev/null && cmake --build --preset $(1) -j $(JOBS)
 SOURCES = git ls-files -- '*.cpp' '*.h'
 
