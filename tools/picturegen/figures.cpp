@@ -1,5 +1,6 @@
 #include "figures.h"
 
+#include <cmath>
 #include <numbers>
 #include <stdexcept>
 #include <string>
@@ -46,14 +47,17 @@ constexpr PorterPose kJump{{0.50, 0.30}, {0.50, 0.48}, {0.52, 0.68},
 constexpr PorterPose kReach{{0.50, 0.31}, {0.50, 0.50}, {0.50, 0.74},
                             {0.16, 0.30}, {0.08, 0.04}, {0.84, 0.30}, {0.92, 0.04},
                             {0.44, 0.87}, {0.40, 0.97}, {0.56, 0.87}, {0.60, 0.97}, -1, 1};
-// Bent forward, lifting toward the upper right.
-constexpr PorterPose kLift{{0.55, 0.37}, {0.46, 0.55}, {0.32, 0.73},
-                           {0.70, 0.36}, {0.85, 0.05}, {0.76, 0.48}, {0.95, 0.16},
-                           {0.20, 0.86}, {0.07, 0.97}, {0.40, 0.86}, {0.44, 0.97}, -1, 1};
-// Leaning far out to the right, the parcel held out at arm's length.
-constexpr PorterPose kHandOver{{0.52, 0.26}, {0.44, 0.44}, {0.27, 0.66},
-                               {0.58, 0.35}, {0.72, 0.30}, {0.58, 0.47}, {0.72, 0.44},
-                               {0.16, 0.80}, {0.04, 0.95}, {0.27, 0.84}, {0.22, 0.98}, -1, -1};
+// Bent forward, lifting toward the upper right: the body leans over the
+// front knee, the head forward on its neck, both arms stretched up to the
+// right, the back leg pushing off with its foot flat.
+constexpr PorterPose kLift{{0.40, 0.20}, {0.45, 0.47}, {0.27, 0.68},
+                           {0.68, 0.24}, {0.97, 0.03}, {0.76, 0.48}, {0.86, 0.06},
+                           {0.15, 0.83}, {0.05, 0.97}, {0.52, 0.80}, {0.50, 0.97}, 1, 1};
+// Leaning out to the right, the parcel held out in front with both arms,
+// the back leg stretched out behind him.
+constexpr PorterPose kHandOver{{0.40, 0.20}, {0.38, 0.42}, {0.22, 0.66},
+                               {0.52, 0.31}, {0.64, 0.24}, {0.47, 0.60}, {0.64, 0.42},
+                               {0.12, 0.80}, {0.03, 0.95}, {0.34, 0.82}, {0.30, 0.97}, -1, 1};
 // Fallen into the water, sinking, arms spread.
 constexpr PorterPose kSink{{0.50, 0.56}, {0.50, 0.64}, {0.50, 0.80},
                            {0.24, 0.62}, {0.04, 0.56}, {0.76, 0.62}, {0.96, 0.56},
@@ -72,6 +76,7 @@ void drawPorter(Pen& pen, const PorterPose& p, double w, double h) {
     pen.line({footB, {footB.x + 2.5 * p.toeB, footB.y}}, 2.2);
     // body, belt and arms
     pen.line({neck, hip}, kBodyWidth);
+    pen.line({neck, head}, kLegWidth);
     pen.colour(kShade);
     const Pt belt{hip.x + 0.2 * (neck.x - hip.x), hip.y + 0.2 * (neck.y - hip.y)};
     pen.line({{belt.x - 1.5, belt.y}, {belt.x + 1.5, belt.y}}, 1.0);
@@ -81,11 +86,11 @@ void drawPorter(Pen& pen, const PorterPose& p, double w, double h) {
     pen.line({shoulder, at(p.elbowB), at(p.handB)}, kArmWidth);
     pen.disc(at(p.handA), 1.3);
     pen.disc(at(p.handB), 1.3);
-    // the big round head with two light eyes
+    // the big round head with two light eyes, one pixel each, the same face
+    // in every picture
     pen.disc(head, kHeadR);
     pen.colour(kWhite);
-    pen.disc({head.x - 2.0, head.y}, 0.75);
-    pen.disc({head.x + 2.0, head.y}, 0.75);
+    pen.pixels(head, {"#...#"});
 }
 
 // The parcel: a rounded oblong box with light marks, between the corners
@@ -93,12 +98,11 @@ void drawPorter(Pen& pen, const PorterPose& p, double w, double h) {
 void drawParcel(Pen& pen, double x0, double y0, double x1, double y1) {
     pen.colour(kInk);
     pen.roundRect(x0, y0, x1, y1, 2.5);
-    const double midY = (y0 + y1) / 2;
-    pen.colour(kShade);
-    pen.line({{x0 + 2.5, midY + 0.5}, {x1 - 2.5, midY + 0.5}}, 1.0);
+    // a light string tied round it, once along and once across
+    const double midX = std::round((x0 + x1) / 2), lid = std::round(y0 + 0.42 * (y1 - y0));
     pen.colour(kWhite);
-    pen.roundRect(x0 + 2, y0 + 2, x0 + 4, y0 + 4, 0);
-    pen.roundRect(x1 - 4, y0 + 2, x1 - 2, y0 + 4, 0);
+    pen.roundRect(x0 + 2, lid, x1 - 2, lid + 1, 0);
+    pen.roundRect(midX - 0.5, y0 + 2, midX + 0.5, y1 - 2, 0);
 }
 
 struct PorterPicture {
@@ -125,27 +129,26 @@ constexpr PorterPicture kPorterPictures[] = {
 };
 // clang-format on
 
-// The helper kneeling on a ledge above the bank, seen from the side, leaning
-// in from the upper left and lowering the parcel onto the porter with both
-// hands.
+// The helper on a ledge above the bank, seen from the side and facing right:
+// he stands with his legs straight and bends over at the hips, his head
+// forward on its neck, lowering the parcel onto the porter with both arms.
 constexpr Box kHelperBox{0, 21, 3, 25};
 
 void drawHelper(Pen& pen) {
     const double w = boxWidth(kHelperBox), h = boxHeight(kHelperBox);
     auto at = [w, h](double u, double v) { return Pt{u * w, v * h}; };
     pen.colour(kInk);
-    pen.line({at(0.02, 0.52), at(0.30, 0.52)}, 1.6);  // the ledge
-    const Pt hip = at(0.22, 0.14), shoulder = at(0.56, 0.38);
-    pen.line({hip, at(0.10, 0.42), at(0.02, 0.40)}, kLegWidth);  // kneeling
-    pen.line({hip, shoulder}, kBodyWidth);
-    pen.line({shoulder, at(0.60, 0.70), at(0.70, 0.97)}, kArmWidth);
-    pen.line({shoulder, at(0.80, 0.68), at(0.95, 0.93)}, kArmWidth);
-    const Pt head = at(0.76, 0.36);
-    pen.disc(head, 4.6);
-    pen.colour(kShade);
-    pen.ellipse({head.x - 1.5, head.y - 2.3}, 3.0, 1.5, -15);
+    pen.roundRect(0, 0.66 * h, 0.36 * w, 0.73 * h, 0.8);  // the ledge
+    const Pt hip = at(0.17, 0.10), shoulder = at(0.46, 0.36), head = at(0.73, 0.28);
+    pen.line({hip, at(0.04, 0.66)}, kLegWidth);
+    pen.line({hip, at(0.29, 0.66)}, kLegWidth);
+    pen.line({hip, shoulder}, 4.4);
+    pen.line({shoulder, head}, kLegWidth);
+    pen.line({shoulder, at(0.46, 0.68), at(0.58, 0.97)}, kArmWidth);
+    pen.line({shoulder, at(0.62, 0.70), at(0.84, 0.97)}, kArmWidth);
+    pen.disc(head, 4.4);
     pen.colour(kWhite);
-    pen.disc({head.x + 2.3, head.y + 0.8}, 0.75);
+    pen.pixels({head.x + 2.0, head.y + 0.5}, {"#"});
 }
 
 const PorterPicture& porterPicture(int index) {
@@ -177,9 +180,9 @@ Figure handOverFigure() {
     Figure f;
     f.elements.push_back({[w, h](Pen& pen) {
                               drawPorter(pen, kHandOver, w, h);
-                              drawParcel(pen, 0.70 * w, 0.08 * h, w, 0.44 * h);
+                              drawParcel(pen, 0.62 * w, 0.10 * h, w, 0.44 * h);
                           },
-                          box, Element::Place::Fit, Pen::Mode::Outline});
+                          box, Element::Place::Fit, true});
     return f;
 }
 
