@@ -216,65 +216,70 @@ Figure fallFigure(const SpriteEntry& s) {
 }
 
 // ---------------------------------------------------------------------------
-// The receiver on the right bank: a big man seen from the side, facing left,
-// with a cap. His body fills the same box in both pictures; his arms reach
-// forward and down while he waits, and up behind him once he holds the parcel.
+// The receiver on the right bank: a tall man seen from the side, facing left,
+// with a big head under a cap, a short neck, a slim body and legs apart, in
+// the porter's line weights. His body is the same in both pictures; while he
+// waits both arms reach forward and down, and once he has the parcel he holds
+// it up behind his back. Drawn in picture pixels.
 
 constexpr Box kReceiverBody{15, 48, 3, 43};
-constexpr Box kReceiverArmsWaiting{11, 28, 27, 40};
-constexpr Box kReceiverArmsTaking{29, 58, 3, 25};
 
 void drawReceiverBody(Pen& pen) {
     pen.colour(kInk);
     // legs apart, feet pointing left
-    pen.line({{17, 30}, {11, 35}, {7, 40}}, 3.2);
-    pen.line({{7, 40}, {3, 40}}, 2.8);
-    pen.line({{19, 30}, {25, 35}, {29, 40}}, 3.2);
-    pen.line({{29, 40}, {25.5, 40}}, 2.8);
-    // jacket
+    pen.line({{33, 32}, {28, 37}, {22, 42.5}}, kLegWidth);
+    pen.line({{22, 42.5}, {16, 42.5}}, 2.2);
+    pen.line({{33, 32}, {39, 37}, {45, 42.5}}, kLegWidth);
+    pen.line({{47.5, 42.5}, {42, 42.5}}, 2.2);
+    // neck, and a slim tunic in a slightly tinted dark
+    pen.line({{31, 18}, {32.5, 24}}, 2.6);
     pen.colour(kNavy);
-    pen.line({{16, 19}, {18, 30}}, 8.5);
+    pen.line({{32.5, 24}, {33, 31.5}}, kBodyWidth + 0.4);
     pen.colour(kShade);
-    pen.line({{14.5, 28}, {21.5, 28}}, 1.2);
-    // big head with nose, ear and cap, held back from the parcel he is handed
-    const double hx = 4;
+    pen.line({{30.5, 30.5}, {35.5, 30.5}}, 1.0);
+    // big head with a nose and a cap whose peak points forward
     pen.colour(kInk);
-    pen.disc({16 + hx, 10}, 9);
-    pen.ellipse({6.5 + hx, 11.5}, 2.4, 1.8, 10);
+    pen.disc({30, 11.8}, 8.4);
+    pen.ellipse({21.8, 13.6}, 2.2, 1.7, 0);
     pen.colour(kShade);
-    pen.dome(17 + hx, 5, 9.5, 5);
-    pen.line({{7 + hx, 5}, {27 + hx, 5}}, 1.2);
+    pen.dome(30.5, 7.2, 8.2, 4.2);
+    pen.line({{20.5, 7.2}, {29, 7.2}}, 1.4);
     pen.colour(kWhite);
-    pen.disc({10 + hx, 9}, 1.0);
-    pen.colour(kShade2);
-    pen.disc({19.5 + hx, 11}, 1.4);
-    // the back of the head and the heel reach the right edge
+    pen.pixels({25.5, 11}, {"#"});
+}
+
+// Both arms stretched forward and down, ready to take the parcel.
+constexpr Box kReceiverReach{11, 33, 22, 40};
+
+void drawReceiverReach(Pen& pen) {
     pen.colour(kInk);
-    pen.ellipse({24.5 + hx, 12}, 2.5, 3.5, 0);
-    pen.line({{29, 40}, {33, 41}}, 2.4);
+    pen.line({{32, 24.5}, {24, 29.5}, {12.5, 33.2}}, kArmWidth);
+    pen.line({{32.5, 26}, {25, 33.2}, {12.5, 37.6}}, kArmWidth);
+    pen.disc({11.8, 33.4}, 1.5);
+    pen.disc({11.8, 37.8}, 1.5);
+}
+
+// The parcel held up behind his back, the arms bent back under it.
+constexpr Box kReceiverCarry{30, 58, 3, 43};
+
+void drawReceiverParcel(Pen& pen) { drawParcel(pen, 37, 8, 59, 18); }
+
+void drawReceiverCarry(Pen& pen) {
+    pen.colour(kInk);
+    pen.line({{32.5, 24.5}, {40, 27}, {44.5, 19.5}}, kArmWidth);
+    pen.line({{33, 26}, {44, 30}, {52, 19.5}}, kArmWidth);
+    pen.disc({44.5, 19}, 1.4);
+    pen.disc({52, 19}, 1.4);
 }
 
 Figure receiverFigure(int index) {
     Figure f;
-    f.elements.push_back({drawReceiverBody, kReceiverBody});
-    if (index == 0) {
-        f.elements.push_back({[](Pen& pen) {
-                                  pen.colour(kInk);
-                                  pen.line({{17, 0}, {10, 4.5}, {3, 9}}, 3.0);
-                                  pen.line({{17, 3}, {10, 8}, {4, 12}}, 3.0);
-                                  pen.disc({2, 9.5}, 2.0);
-                                  pen.disc({3, 12.5}, 2.0);
-                              },
-                              kReceiverArmsWaiting});
-    } else {
-        f.elements.push_back({[](Pen& pen) {
-                                  pen.colour(kInk);
-                                  pen.line({{0, 22}, {6, 15}, {12, 10}}, 3.0);
-                                  pen.line({{2, 23}, {9, 17}, {15, 11}}, 3.0);
-                                  drawParcel(pen, 9, 0, 29, 10);
-                              },
-                              kReceiverArmsTaking});
-    }
+    if (index == 1) f.elements.push_back({drawReceiverParcel, kReceiverCarry, Element::Place::Pixels});
+    f.elements.push_back({drawReceiverBody, kReceiverBody, Element::Place::Pixels});
+    if (index == 0)
+        f.elements.push_back({drawReceiverReach, kReceiverReach, Element::Place::Pixels});
+    else
+        f.elements.push_back({drawReceiverCarry, kReceiverCarry, Element::Place::Pixels});
     return f;
 }
 
@@ -303,8 +308,11 @@ enum class HeadPose { Lowered, Raised };
 void drawHead(Pen& pen, HeadPose pose) {
     pen.colour(kInk);
     if (pose == HeadPose::Lowered) {
-        pen.line({{0, 0}, {-4, 1.5}, {-7, 5}, {-8, 9}}, 3.6);
-        pen.ellipse({-8.5, 11.5}, 3.3, 2.6, 75);
+        // a short neck bent forward and down, the head dipped nose first
+        pen.line({{0, 0}, {-3.5, 2.5}, {-5.5, 5.5}}, 3.6);
+        pen.ellipse({-7.5, 8.5}, 4.0, 2.8, 58);
+        pen.colour(kWhite);
+        pen.pixels({-7.0, 7.2}, {"#"});
     } else {
         pen.line({{0, 0}, {-3, -3.5}, {-5, -8}}, 3.6);
         pen.ellipse({-7.5, -10.5}, 4.3, 3.0, -12);
@@ -313,22 +321,23 @@ void drawHead(Pen& pen, HeadPose pose) {
     }
 }
 
-// The turtle swimming head first: neck stretched forward, flippers spread.
+// The turtle swimming head first, before it is tipped: a high domed shell
+// with rounded ends over a shallow belly, head and neck stretched out in
+// front, a broad front flipper reaching down and back, a small rear flipper.
 void drawDivingTurtle(Pen& pen) {
     pen.colour(kInk);
-    pen.ellipse({-6, 4}, 6.0, 1.9, 25);
-    pen.ellipse({9.5, 3}, 4.5, 1.6, 35);
-    pen.line({{-12, -1}, {-18, -1.5}}, 3.6);
-    pen.ellipse({-20.5, -1.8}, 4.0, 2.9, -5);
-    pen.colour(kWhite);
-    pen.disc({-21.5, -2.6}, 0.75);
-    pen.colour(kInk);
-    pen.polygon({{12.5, -1.5}, {17, 0.5}, {12.5, 1.5}});
-    pen.dome(0, 0, 13, 10);
-    pen.roundRect(-14, -1.5, 14, 1.8, 1.5);
+    pen.ellipse({-5.5, 6.0}, 6.6, 2.4, 38);  // front flipper
+    pen.ellipse({9.5, 4.0}, 3.6, 1.8, 40);   // rear flipper
+    pen.line({{-10, -0.5}, {-16, -0.8}}, 3.2);
+    pen.ellipse({-19.4, -1.0}, 4.2, 3.2, 0);
+    pen.dome(0, 0.2, 12.5, 10.5);
+    pen.ellipse({0, 0}, 12.5, 3.6, 0);
     pen.colour(kShade);
-    pen.line({{-8.5, -1.6}, {-6, -6.5}, {0, -8}, {6, -6.5}, {8.5, -1.6}}, 1.1);
-    pen.line({{0, -8}, {0, -1.6}}, 1.1);
+    pen.line({{-7.5, -1.8}, {-5, -6.6}, {0, -8.2}, {5, -6.6}, {7.5, -1.8}}, 1.1);
+    pen.line({{0, -8.2}, {0, -1.8}}, 1.1);
+    pen.line({{-10.5, -1.0}, {10.5, -1.0}}, 1.0);
+    pen.colour(kWhite);
+    pen.pixels({-20.6, -2.2}, {"#"});
 }
 
 void mirrorIf(Pen& pen, bool facesRight) {
