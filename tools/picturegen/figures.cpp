@@ -1,9 +1,11 @@
 #include "figures.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace picturegen {
 
@@ -187,28 +189,37 @@ Figure handOverFigure() {
 }
 
 // ---------------------------------------------------------------------------
-// The fallen porter under a turtle: he sinks with his arms spread, bubbles
-// rise from him, and the parcel floats above. Places are fractions of the box.
+// The fallen porter under a turtle: he sinks with his arms spread, three
+// trails of round bubbles rise from him, growing as they rise, and the parcel
+// floats above. Places are fractions of the box; each bubble is a small ring
+// of whole pixels.
 
+enum class BubbleSize { Small, Middle, Large };
 struct Bubble {
     Pt at;
-    double r;  // pixels
+    BubbleSize size;
 };
-constexpr Bubble kBubbles[] = {{{0.12, 0.22}, 2.0}, {{0.86, 0.19}, 1.6}, {{0.34, 0.30}, 1.5}, {{0.70, 0.34}, 2.0},
-                               {{0.08, 0.42}, 1.5}, {{0.93, 0.43}, 1.7}, {{0.54, 0.22}, 1.3}, {{0.50, 0.42}, 1.2}};
+constexpr Bubble kBubbles[] = {
+    {{0.58, 0.42}, BubbleSize::Small}, {{0.52, 0.34}, BubbleSize::Middle}, {{0.58, 0.25}, BubbleSize::Large},
+    {{0.22, 0.50}, BubbleSize::Small}, {{0.27, 0.40}, BubbleSize::Middle}, {{0.21, 0.28}, BubbleSize::Large},
+    {{0.80, 0.48}, BubbleSize::Small}, {{0.76, 0.37}, BubbleSize::Middle}, {{0.82, 0.24}, BubbleSize::Large},
+};
+
+void drawBubble(Pen& pen, Pt c, BubbleSize size) {
+    pen.colour(kInk);
+    switch (size) {
+    case BubbleSize::Small: pen.pixels(c, {".##.", "#..#", "#..#", ".##."}); break;
+    case BubbleSize::Middle: pen.pixels(c, {".###.", "#...#", "#...#", "#...#", ".###."}); break;
+    case BubbleSize::Large: pen.pixels(c, {".####.", "#....#", "#....#", "#....#", "#....#", ".####."}); break;
+    }
+}
 
 Figure fallFigure(const SpriteEntry& s) {
     const double w = boxWidth(s.extent), h = boxHeight(s.extent);
     Figure f;
     f.elements.push_back({[w, h](Pen& pen) {
                               drawParcel(pen, 0.24 * w, 0, 0.76 * w, 0.12 * h);
-                              for (const Bubble& b : kBubbles) {
-                                  const Pt c{b.at.x * w, b.at.y * h};
-                                  pen.colour(kInk);
-                                  pen.disc(c, b.r);
-                                  pen.colour(kWhite);
-                                  pen.disc({c.x - 0.35 * b.r, c.y - 0.35 * b.r}, 0.6);
-                              }
+                              for (const Bubble& b : kBubbles) drawBubble(pen, {b.at.x * w, b.at.y * h}, b.size);
                               drawPorter(pen, kSink, w, h);
                           },
                           s.extent});
@@ -409,28 +420,68 @@ Figure lifeFigure(const Box& extent) {
 }
 
 // ---------------------------------------------------------------------------
-// Fish: a small dark fish swimming up its lane toward the turtle above,
-// nose first. Lanes 1 to 3 climb to the right, lanes 4 and 5 to the left.
+// Fish: one small dark fish swimming up its lane toward the turtle above,
+// nose first: a plump body, a forked tail, a low fin on its back, nothing
+// under its belly, and a light eye inside the dark near its nose. Lanes 1 to
+// 3 climb to the right, lanes 4 and 5 to the left. The fish is the same in
+// every frame; only its slant changes, chosen so that the tipped fish has the
+// proportions of the frame's box.
 
-constexpr double kFishClimb = 18;  // degrees the fish points upward
+constexpr Pt kFishEye{3.1, 0.1};
 
 void drawFish(Pen& pen) {
     pen.colour(kInk);
-    pen.polygon({{-5, 0}, {-10, -3.8}, {-8.8, 0}, {-10, 3.8}});
-    pen.polygon({{-2.5, -2.6}, {0.5, -5}, {2.5, -2.6}});
-    pen.ellipse({0, 0}, 6.5, 3.4, 0);
+    pen.polygon({{-4.0, 0}, {-9.4, -2.7}, {-7.8, 0}, {-9.4, 2.7}});  // forked tail
+    pen.polygon({{-2.6, -2.0}, {0.2, -3.2}, {1.6, -2.0}});           // back fin
+    pen.ellipse({0, 0}, 5.8, 2.7, 0);
     pen.colour(kShade);
-    pen.line({{2, -2.2}, {2.3, 2.2}}, 0.9);
+    pen.line({{0.8, -1.9}, {1.0, 1.9}}, 0.9);  // gill line
     pen.colour(kWhite);
-    pen.disc({4, -0.8}, 0.8);
+    pen.pixels(kFishEye, {"#"});
+}
+
+// Corners of the fish's outline, to measure it when tipped.
+std::vector<Pt> fishOutline() {
+    std::vector<Pt> pts = {{-9.4, -2.7}, {-9.4, 2.7}, {-7.8, 0}, {0.2, -3.2}};
+    for (int i = 0; i < 72; ++i) {
+        const double a = i * 5 * kDeg;
+        pts.push_back({5.8 * std::cos(a), 2.7 * std::sin(a)});
+    }
+    return pts;
+}
+
+// The slant in degrees, nose up, that gives the fish the width-to-height
+// proportions of its box.
+double fishSlant(const Box& extent) {
+    const double want = static_cast<double>(boxWidth(extent)) / boxHeight(extent);
+    const std::vector<Pt> outline = fishOutline();
+    double best = 0, bestMiss = 1e9;
+    for (double deg = 0; deg <= 60; deg += 0.5) {
+        const double c = std::cos(deg * kDeg), s = std::sin(deg * kDeg);
+        double x0 = 1e9, x1 = -1e9, y0 = 1e9, y1 = -1e9;
+        for (const Pt& p : outline) {
+            const double x = p.x * c + p.y * s, y = -p.x * s + p.y * c;
+            x0 = std::min(x0, x);
+            x1 = std::max(x1, x);
+            y0 = std::min(y0, y);
+            y1 = std::max(y1, y);
+        }
+        const double miss = std::abs(std::log((x1 - x0 + 1) / (y1 - y0 + 1) / want));
+        if (miss < bestMiss) {
+            bestMiss = miss;
+            best = deg;
+        }
+    }
+    return best;
 }
 
 Figure fishFigure(int lane, const Box& extent) {
     const bool climbsLeft = lane >= 4;
+    const double slant = fishSlant(extent);
     Figure f;
-    f.elements.push_back({[climbsLeft](Pen& pen) {
+    f.elements.push_back({[climbsLeft, slant](Pen& pen) {
                               mirrorIf(pen, climbsLeft);
-                              cairo_rotate(pen.cr(), -kFishClimb * kDeg);
+                              cairo_rotate(pen.cr(), -slant * kDeg);
                               drawFish(pen);
                           },
                           extent});
