@@ -28,7 +28,8 @@ struct PorterPose {
     Pt neck, hip;
     Pt elbowA, handA, elbowB, handB;  // A: the arm on the picture's left
     Pt kneeA, footA, kneeB, footB;
-    double toeA, toeB;  // which way each foot points: -1 left, +1 right
+    double toeA, toeB;   // which way each foot points: -1 left, +1 right
+    double handR = 1.3;  // radius of the hands
 };
 
 constexpr double kHeadR = 5.6;
@@ -49,12 +50,12 @@ constexpr PorterPose kJump{{0.50, 0.30}, {0.50, 0.48}, {0.52, 0.68},
 constexpr PorterPose kReach{{0.50, 0.31}, {0.50, 0.50}, {0.50, 0.74},
                             {0.16, 0.30}, {0.08, 0.04}, {0.84, 0.30}, {0.92, 0.04},
                             {0.44, 0.87}, {0.40, 0.97}, {0.56, 0.87}, {0.60, 0.97}, -1, 1};
-// Bent forward, lifting toward the upper right: the body leans over the
-// front knee, the head forward on its neck, both arms stretched up to the
-// right, the back leg pushing off with its foot flat.
-constexpr PorterPose kLift{{0.40, 0.20}, {0.45, 0.47}, {0.27, 0.68},
-                           {0.68, 0.24}, {0.97, 0.03}, {0.76, 0.48}, {0.86, 0.06},
-                           {0.15, 0.83}, {0.05, 0.97}, {0.52, 0.80}, {0.50, 0.97}, 1, 1};
+// Crouched in a lunge, lifting toward the upper right: the body over the
+// back leg, the front knee bent, both arms raised with bent elbows, one
+// inside the other, the hands apart where the parcel's bottom corners lie.
+constexpr PorterPose kLift{{0.37, 0.23}, {0.40, 0.44}, {0.29, 0.69},
+                           {0.58, 0.41}, {0.63, 0.07}, {0.78, 0.56}, {0.95, 0.07},
+                           {0.17, 0.82}, {0.06, 0.95}, {0.51, 0.74}, {0.51, 0.95}, -1, 1, 1.8};
 // Leaning out to the right, the parcel held out in front with both arms,
 // the back leg stretched out behind him.
 constexpr PorterPose kHandOver{{0.40, 0.20}, {0.38, 0.42}, {0.22, 0.66},
@@ -86,8 +87,8 @@ void drawPorter(Pen& pen, const PorterPose& p, double w, double h) {
     const Pt shoulder{neck.x, neck.y + 1};
     pen.line({shoulder, at(p.elbowA), at(p.handA)}, kArmWidth);
     pen.line({shoulder, at(p.elbowB), at(p.handB)}, kArmWidth);
-    pen.disc(at(p.handA), 1.3);
-    pen.disc(at(p.handB), 1.3);
+    pen.disc(at(p.handA), p.handR);
+    pen.disc(at(p.handB), p.handR);
     // the big round head with two light eyes, one pixel each, the same face
     // in every picture
     pen.disc(head, kHeadR);
@@ -131,26 +132,35 @@ constexpr PorterPicture kPorterPictures[] = {
 };
 // clang-format on
 
-// The helper on a ledge above the bank, seen from the side and facing right:
-// he stands with his legs straight and bends over at the hips, his head
-// forward on its neck, lowering the parcel onto the porter with both arms.
-constexpr Box kHelperBox{0, 21, 3, 25};
+// The helper on a ledge at the top left, seen from the side and facing
+// right: he stands with his feet apart and leans in over the porter, his two
+// arms bent at different angles down to the top of the parcel he lowers onto
+// him. Drawn in picture pixels; the ledge reaches the picture's left edge and
+// his head its top row.
+constexpr Box kHelperBox{0, 24, 3, 33};
 
 void drawHelper(Pen& pen) {
-    const double w = boxWidth(kHelperBox), h = boxHeight(kHelperBox);
-    auto at = [w, h](double u, double v) { return Pt{u * w, v * h}; };
     pen.colour(kInk);
-    pen.roundRect(0, 0.66 * h, 0.36 * w, 0.73 * h, 0.8);  // the ledge
-    const Pt hip = at(0.17, 0.10), shoulder = at(0.46, 0.36), head = at(0.73, 0.28);
-    pen.line({hip, at(0.04, 0.66)}, kLegWidth);
-    pen.line({hip, at(0.29, 0.66)}, kLegWidth);
-    pen.line({hip, shoulder}, 4.4);
-    pen.line({shoulder, head}, kLegWidth);
-    pen.line({shoulder, at(0.46, 0.68), at(0.58, 0.97)}, kArmWidth);
-    pen.line({shoulder, at(0.62, 0.70), at(0.84, 0.97)}, kArmWidth);
-    pen.disc(head, 4.4);
+    pen.roundRect(0, 31, 9, 34, 0.8);  // the ledge
+    // legs apart, feet pointing right, a pixel above the ledge so that its
+    // light edge shows under them
+    const Pt hip{5.0, 20.0};
+    pen.line({hip, {3.2, 24.5}, {1.6, 28.6}}, 2.0);
+    pen.line({hip, {7.2, 24.3}, {7.8, 28.6}}, 2.0);
+    pen.line({{0.8, 29.0}, {3.4, 29.0}}, 1.8);
+    pen.line({{7.2, 29.0}, {9.6, 29.0}}, 1.8);
+    // a slim body leaning in, the head forward on its neck
+    const Pt shoulder{7.8, 13.4}, head{10.6, 7.3};
+    pen.line({hip, shoulder}, 3.6);
+    pen.line({shoulder, head}, 2.2);
+    pen.line({shoulder, {14.2, 15.6}, {19.2, 22.6}}, 1.8);
+    pen.line({{8.2, 14.0}, {10.0, 19.0}, {13.8, 22.6}}, 1.8);
+    pen.disc({19.2, 22.9}, 1.3);
+    pen.disc({13.8, 22.9}, 1.3);
+    pen.disc(head, 4.2);
+    pen.ellipse({14.6, 8.0}, 1.2, 1.0, 0);  // nose
     pen.colour(kWhite);
-    pen.pixels({head.x + 2.0, head.y + 0.5}, {"#"});
+    pen.pixels({12.6, 6.5}, {"#"});
 }
 
 const PorterPicture& porterPicture(int index) {
@@ -170,7 +180,7 @@ Figure porterFigure(int index, bool carrying) {
         const Box b = pp.parcel;
         f.elements.push_back(
             {[b](Pen& pen) { drawParcel(pen, b.x0, b.y0, b.x1 + 1, b.y1 + 1); }, b, Element::Place::Pixels});
-        if (index == 1) f.elements.push_back({drawHelper, kHelperBox});
+        if (index == 1) f.elements.push_back({drawHelper, kHelperBox, Element::Place::Pixels});
     }
     return f;
 }
@@ -214,11 +224,30 @@ void drawBubble(Pen& pen, Pt c, BubbleSize size) {
     }
 }
 
+// The parcel afloat, seen a little from above and from its right so that it
+// shows as a box: the carried parcel's front with its light string, and its
+// lid and side parted from the front by light edges, the string running on
+// over the lid.
+void drawFloatingParcel(Pen& pen, double x0, double x1, double bottom) {
+    const double d = 3.2, front = d + 0.5;  // depth of the lid and side; top of the front
+    pen.colour(kInk);
+    pen.polygon({{x0, front}, {x0 + d, 0}, {x1 + d, 0}, {x1, front}});            // lid
+    pen.polygon({{x1, front}, {x1 + d, 0}, {x1 + d, bottom - d}, {x1, bottom}});  // side
+    pen.roundRect(x0, front, x1, bottom, 1.2);
+    const double midX = (x0 + x1) / 2, lid = front + 0.5 * (bottom - front);
+    pen.colour(kWhite);
+    pen.line({{x0, front - 0.5}, {x1, front - 0.5}, {x1 + d, 0}}, 1.0);  // edges of the lid
+    pen.line({{x1 - 0.5, front}, {x1 - 0.5, bottom}}, 1.0);              // edge of the side
+    pen.line({{x0 + 2, lid}, {x1 - 2, lid}}, 1.2);                       // the string round the front
+    pen.line({{midX, front + 1.5}, {midX, bottom - 1.5}}, 1.2);
+    pen.line({{midX, front}, {midX + d, 0}}, 1.0);  // and over the lid
+}
+
 Figure fallFigure(const SpriteEntry& s) {
     const double w = boxWidth(s.extent), h = boxHeight(s.extent);
     Figure f;
     f.elements.push_back({[w, h](Pen& pen) {
-                              drawParcel(pen, 0.24 * w, 0, 0.76 * w, 0.12 * h);
+                              drawFloatingParcel(pen, 0.24 * w, 0.70 * w, 0.17 * h);
                               for (const Bubble& b : kBubbles) drawBubble(pen, {b.at.x * w, b.at.y * h}, b.size);
                               drawPorter(pen, kSink, w, h);
                           },
@@ -259,28 +288,30 @@ void drawReceiverBody(Pen& pen) {
     pen.pixels({25.5, 11}, {"#"});
 }
 
-// Both arms stretched forward and down, ready to take the parcel.
+// Both arms stretched forward and down, ready to take the parcel, seen from
+// the side so that they lie against each other like one thick arm, with the
+// two hands cupped at its end. They stay under the parcel the porter holds
+// out to him.
 constexpr Box kReceiverReach{11, 33, 22, 40};
 
 void drawReceiverReach(Pen& pen) {
     pen.colour(kInk);
-    pen.line({{32, 24.5}, {24, 29.5}, {12.5, 33.2}}, kArmWidth);
-    pen.line({{32.5, 26}, {25, 33.2}, {12.5, 37.6}}, kArmWidth);
-    pen.disc({11.8, 33.4}, 1.5);
-    pen.disc({11.8, 37.8}, 1.5);
+    pen.line({{32, 24.5}, {23, 29.4}, {13.2, 31.2}}, kArmWidth);
+    pen.line({{32.5, 26}, {23.5, 31.0}, {14.6, 33.0}}, kArmWidth);
+    pen.disc({12.7, 31.2}, 1.5);
+    pen.disc({14.0, 33.1}, 1.5);
 }
 
-// The parcel held up behind his back, the arms bent back under it.
+// The parcel held up behind his back, two pixels clear of his head, on the
+// near arm bent at the elbow; the far arm is hidden behind him.
 constexpr Box kReceiverCarry{30, 58, 3, 43};
 
-void drawReceiverParcel(Pen& pen) { drawParcel(pen, 37, 8, 59, 18); }
+void drawReceiverParcel(Pen& pen) { drawParcel(pen, 41, 7, 59, 17); }
 
 void drawReceiverCarry(Pen& pen) {
     pen.colour(kInk);
-    pen.line({{32.5, 24.5}, {40, 27}, {44.5, 19.5}}, kArmWidth);
-    pen.line({{33, 26}, {44, 30}, {52, 19.5}}, kArmWidth);
-    pen.disc({44.5, 19}, 1.4);
-    pen.disc({52, 19}, 1.4);
+    pen.line({{33, 25.5}, {42.5, 31}, {49, 19}}, 2.2);
+    pen.line({{47, 18.2}, {52, 18.2}}, 1.8);  // the hand flat under it
 }
 
 Figure receiverFigure(int index) {
