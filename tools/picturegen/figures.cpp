@@ -142,17 +142,21 @@ constexpr Box kHelperBox{0, 24, 3, 33};
 void drawHelper(Pen& pen) {
     pen.colour(kInk);
     pen.roundRect(0, 31, 9, 34, 0.8);  // the ledge
-    // legs apart, feet pointing right, a pixel above the ledge so that its
-    // light edge shows under them
+    // in a stride, the front knee bent forward, feet pointing right, a pixel
+    // above the ledge so that its light edge shows under them
     const Pt hip{5.0, 20.0};
-    pen.line({hip, {3.2, 24.5}, {1.6, 28.6}}, 2.0);
-    pen.line({hip, {7.2, 24.3}, {7.8, 28.6}}, 2.0);
+    pen.line({hip, {3.0, 24.5}, {1.4, 28.6}}, 2.0);
+    pen.line({hip, {8.6, 23.6}, {7.6, 28.6}}, 2.0);
     pen.line({{0.8, 29.0}, {3.4, 29.0}}, 1.8);
     pen.line({{7.2, 29.0}, {9.6, 29.0}}, 1.8);
+
     // a slim body leaning in, the head forward on its neck
     const Pt shoulder{7.8, 13.4}, head{10.6, 7.3};
     pen.line({hip, shoulder}, 3.6);
     pen.line({shoulder, head}, 2.2);
+    pen.colour(kShade);
+    pen.line({{3.8, 18.6}, {6.8, 18.0}}, 1.0);  // belt
+    pen.colour(kInk);
     pen.line({shoulder, {14.2, 15.6}, {19.2, 22.6}}, 1.8);
     pen.line({{8.2, 14.0}, {10.0, 19.0}, {13.8, 22.6}}, 1.8);
     pen.disc({19.2, 22.9}, 1.3);
