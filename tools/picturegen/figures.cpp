@@ -133,9 +133,9 @@ constexpr PorterPicture kPorterPictures[] = {
 // clang-format on
 
 // The helper on a ledge at the top left, seen from the side and facing
-// right: he stands with his feet apart and leans in over the porter, his two
-// arms bent at different angles down to the top of the parcel he lowers onto
-// him. Drawn in picture pixels; the ledge reaches the picture's left edge and
+// right: he strides to the ledge's edge and leans in over the porter, his
+// two arms bent at different angles down to the top of the parcel he lowers
+// onto him. Drawn in picture pixels; the ledge reaches the picture's left edge and
 // his head its top row.
 constexpr Box kHelperBox{0, 24, 3, 33};
 
@@ -149,7 +149,6 @@ void drawHelper(Pen& pen) {
     pen.line({hip, {8.6, 23.6}, {7.6, 28.6}}, 2.0);
     pen.line({{0.8, 29.0}, {3.4, 29.0}}, 1.8);
     pen.line({{7.2, 29.0}, {9.6, 29.0}}, 1.8);
-
     // a slim body leaning in, the head forward on its neck
     const Pt shoulder{7.8, 13.4}, head{10.6, 7.3};
     pen.line({hip, shoulder}, 3.6);
