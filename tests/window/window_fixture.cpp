@@ -270,7 +270,7 @@ std::string checkSoundWritten(const fs::path& audioOut, const WavSound& sound) {
 
 // ----------------------------------------------------------- Session ---
 
-Session::Session() {
+Session::Session(const Screen& screen) {
     dir_ = folder_.path();
     runDir_ = dir_ / "run";
     binDir_ = dir_ / "bin";
@@ -284,9 +284,14 @@ Session::Session() {
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) fail(std::string("pipe: ") + std::strerror(errno));
     Child::Options o;
-    o.argv = {MORVAINE_XVFB, "-displayfd", std::to_string(fds[1]),
-              "-screen",     "0",          std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) + "x24",
-              "-nolisten",   "tcp"};
+    o.argv = {MORVAINE_XVFB,
+              "-displayfd",
+              std::to_string(fds[1]),
+              "-screen",
+              "0",
+              std::to_string(screen.width) + "x" + std::to_string(screen.height) + "x" + std::to_string(screen.depth),
+              "-nolisten",
+              "tcp"};
     o.env = environmentWithout({});
     o.err = dir_ / "xvfb.err";
     o.passFd = fds[1];
@@ -337,18 +342,27 @@ void Session::installSound() {
     fs::copy_file(MORVAINE_SOUND_FILE, soundPath(), fs::copy_options::overwrite_existing);
 }
 
-void Session::startGame() {
+std::vector<std::string> Session::displayEnvironment() const {
+    std::vector<std::string> env = gameEnvironment();
+    env.push_back("DISPLAY=" + displayName_);
+    env.push_back("XDG_RUNTIME_DIR=" + (dir_ / "xdg").string());
+    env.push_back("SDL_AUDIODRIVER=disk");
+    env.push_back("SDL_DISKAUDIOFILE=" + audioOut_.string());
+    return env;
+}
+
+void Session::startGame(const std::vector<std::string>& args) {
     const fs::path program = binDir_ / "morvaine";
     fs::copy_file(MORVAINE_GAME, program, fs::copy_options::overwrite_existing);
     fs::permissions(program, fs::perms::owner_all, fs::perm_options::replace);
+    startInstalledGame(program, args);
+}
 
+void Session::startInstalledGame(const fs::path& program, const std::vector<std::string>& args) {
     Child::Options o;
     o.argv = {program.string()};
-    o.env = gameEnvironment();
-    o.env.push_back("DISPLAY=" + displayName_);
-    o.env.push_back("XDG_RUNTIME_DIR=" + (dir_ / "xdg").string());
-    o.env.push_back("SDL_AUDIODRIVER=disk");
-    o.env.push_back("SDL_DISKAUDIOFILE=" + audioOut_.string());
+    o.argv.insert(o.argv.end(), args.begin(), args.end());
+    o.env = displayEnvironment();
     o.cwd = runDir_;
     o.out = dir_ / "game.out";
     o.err = gameErr_;

@@ -1,0 +1,120 @@
+// The window's size and place on screens of many sizes: scaled by a whole
+// factor on a large screen, each of the game's pixels a square block of
+// the window's, and its top-left corner on the screen when the screen is
+// smaller than the window.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/window/window_fixture.h"
+
+// After GoogleTest: Xlib defines None and other plain words as macros.
+#include <X11/Xlib.h>
+
+namespace morvaine::window_test {
+namespace {
+
+struct Placed {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+Placed placeOf(Session& session) {
+    Placed p;
+    XWindowAttributes a{};
+    EXPECT_TRUE(XGetWindowAttributes(session.x(), session.window(), &a));
+    p.width = a.width;
+    p.height = a.height;
+    Window child = 0;
+    EXPECT_TRUE(
+        XTranslateCoordinates(session.x(), session.window(), DefaultRootWindow(session.x()), 0, 0, &p.x, &p.y, &child));
+    return p;
+}
+
+// Why the capture isn't the frame with each pixel as a scale x scale block.
+std::string blockDifference(const Frame& capture, const Frame& frame, int scale) {
+    const int width = kClientWidth * scale;
+    if (capture.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(kClientHeight * scale))
+        return "the capture has " + std::to_string(capture.size()) + " pixels";
+    for (int y = 0; y < kClientHeight * scale; ++y)
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t want = frame[static_cast<std::size_t>((y / scale) * kClientWidth + x / scale)];
+            const std::uint32_t got = capture[static_cast<std::size_t>(y * width + x)];
+            if (got != want)
+                return "window pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") differs from game pixel (" +
+                       std::to_string(x / scale) + ", " + std::to_string(y / scale) + ")";
+        }
+    return "";
+}
+
+struct ScaleCase {
+    const char* what;
+    Screen screen;
+    std::vector<std::string> args;
+    int scale;
+};
+
+void PrintTo(const ScaleCase& c, std::ostream* os) { *os << c.what; }
+
+class ScaledWindow : public ::testing::TestWithParam<ScaleCase> {};
+
+TEST_P(ScaledWindow, IsCentredAndShowsEachPixelAsABlock) {
+    const ScaleCase& c = GetParam();
+    Session session(c.screen);
+    session.startGame(c.args);
+    const Placed p = placeOf(session);
+    EXPECT_EQ(p.width, kClientWidth * c.scale);
+    EXPECT_EQ(p.height, kClientHeight * c.scale);
+    EXPECT_LE(std::abs((c.screen.width - p.width - p.x) - p.x), 1) << "left edge at " << p.x;
+    EXPECT_LE(std::abs((c.screen.height - p.height - p.y) - p.y), 1) << "top edge at " << p.y;
+
+    const Frame powerOn = GameModel::powerOn();
+    std::string why = "the window could not be captured";
+    const TimePoint deadline = SteadyClock::now() + kEventually;
+    while (!why.empty() && SteadyClock::now() < deadline) {
+        if (const std::optional<Frame> shot = session.capture()) why = blockDifference(*shot, powerOn, c.scale);
+        if (!why.empty()) std::this_thread::sleep_for(milliseconds(20));
+    }
+    EXPECT_EQ(why, "") << "the power-on display at scale " << c.scale;
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ScaledWindow,
+                         ::testing::Values(ScaleCase{"FourK", {3840, 2160, 24}, {}, 2},
+                                           ScaleCase{"FourKAtScale1", {3840, 2160, 24}, {"--scale", "1"}, 1},
+                                           ScaleCase{"FourKAtScale3", {3840, 2160, 24}, {"--scale=3"}, 3},
+                                           ScaleCase{"FullHd", {1920, 1080, 24}, {}, 1},
+                                           ScaleCase{"FullHdAtScale2", {1920, 1080, 24}, {"--scale", "2"}, 2}),
+                         [](const ::testing::TestParamInfo<ScaleCase>& p) { return std::string(p.param.what); });
+
+struct SmallScreenCase {
+    const char* what;
+    Screen screen;
+    int x, y;  // where the window's top-left corner goes
+};
+
+void PrintTo(const SmallScreenCase& c, std::ostream* os) { *os << c.what; }
+
+class SmallScreen : public ::testing::TestWithParam<SmallScreenCase> {};
+
+TEST_P(SmallScreen, KeepsTheWindowsCornerOnTheScreen) {
+    const SmallScreenCase& c = GetParam();
+    Session session(c.screen);
+    session.startGame();
+    const Placed p = placeOf(session);
+    EXPECT_EQ(p.width, kClientWidth);
+    EXPECT_EQ(p.height, kClientHeight);
+    EXPECT_EQ(p.x, c.x);
+    EXPECT_EQ(p.y, c.y);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, SmallScreen,
+                         ::testing::Values(SmallScreenCase{"Vga", {640, 480, 24}, 0, 3},
+                                           SmallScreenCase{"Qvga", {320, 240, 24}, 0, 0},
+                                           SmallScreenCase{"WideAndLow", {1024, 400, 24}, 117, 0}),
+                         [](const ::testing::TestParamInfo<SmallScreenCase>& p) { return std::string(p.param.what); });
+
+}  // namespace
+}  // namespace morvaine::window_test
