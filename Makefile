@@ -77,4 +77,4 @@ package: deps
 	sh packaging/build-deb.sh build-package
 
 clean:
-	rm -rf build build-ci build-sanitize build-release build-core
+	rm -rf build build-ci build-sanitize build-release build-core build-package
