@@ -34,14 +34,24 @@ Placed placeOf(Session& session) {
     return p;
 }
 
+// A frame's pixel as a screen of this depth shows it: on a 16-bit screen
+// SDL keeps the top 5, 6 and 5 bits of red, green and blue, which the
+// capture widens again to 8.
+std::uint32_t asShown(std::uint32_t pixel, int depth) {
+    if (depth != 16) return pixel;
+    const auto widen = [](std::uint32_t v, int bits) { return (v >> (8 - bits)) * 255u / ((1u << bits) - 1u); };
+    return 0xFF000000u | widen(pixel >> 16 & 0xFF, 5) << 16 | widen(pixel >> 8 & 0xFF, 6) << 8 | widen(pixel & 0xFF, 5);
+}
+
 // Why the capture isn't the frame with each pixel as a scale x scale block.
-std::string blockDifference(const Frame& capture, const Frame& frame, int scale) {
+std::string blockDifference(const Frame& capture, const Frame& frame, int scale, int depth) {
     const int width = kClientWidth * scale;
     if (capture.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(kClientHeight * scale))
         return "the capture has " + std::to_string(capture.size()) + " pixels";
     for (int y = 0; y < kClientHeight * scale; ++y)
         for (int x = 0; x < width; ++x) {
-            const std::uint32_t want = frame[static_cast<std::size_t>((y / scale) * kClientWidth + x / scale)];
+            const std::uint32_t want =
+                asShown(frame[static_cast<std::size_t>((y / scale) * kClientWidth + x / scale)], depth);
             const std::uint32_t got = capture[static_cast<std::size_t>(y * width + x)];
             if (got != want)
                 return "window pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") differs from game pixel (" +
@@ -75,7 +85,8 @@ TEST_P(ScaledWindow, IsCentredAndShowsEachPixelAsABlock) {
     std::string why = "the window could not be captured";
     const TimePoint deadline = SteadyClock::now() + kEventually;
     while (!why.empty() && SteadyClock::now() < deadline) {
-        if (const std::optional<Frame> shot = session.capture()) why = blockDifference(*shot, powerOn, c.scale);
+        if (const std::optional<Frame> shot = session.capture())
+            why = blockDifference(*shot, powerOn, c.scale, c.screen.depth);
         if (!why.empty()) std::this_thread::sleep_for(milliseconds(20));
     }
     EXPECT_EQ(why, "") << "the power-on display at scale " << c.scale;
@@ -86,7 +97,9 @@ INSTANTIATE_TEST_SUITE_P(Screens, ScaledWindow,
                                            ScaleCase{"FourKAtScale1", {3840, 2160, 24}, {"--scale", "1"}, 1},
                                            ScaleCase{"FourKAtScale3", {3840, 2160, 24}, {"--scale=3"}, 3},
                                            ScaleCase{"FullHd", {1920, 1080, 24}, {}, 1},
-                                           ScaleCase{"FullHdAtScale2", {1920, 1080, 24}, {"--scale", "2"}, 2}),
+                                           ScaleCase{"FullHdAtScale2", {1920, 1080, 24}, {"--scale", "2"}, 2},
+                                           ScaleCase{"Colour16Bit", {1280, 1024, 16}, {}, 1},
+                                           ScaleCase{"Colour16BitAtScale2", {3840, 2160, 16}, {}, 2}),
                          [](const ::testing::TestParamInfo<ScaleCase>& p) { return std::string(p.param.what); });
 
 struct SmallScreenCase {
