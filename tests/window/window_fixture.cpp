@@ -181,10 +181,11 @@ std::vector<std::string> environmentWithout(const std::vector<std::string>& name
 std::vector<std::string> gameEnvironment() {
     std::vector<std::string> env = environmentWithout({"DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY", "XDG_RUNTIME_DIR",
                                                        "DBUS_SESSION_BUS_ADDRESS", "SDL_*", "LSAN_OPTIONS"});
-    // SDL's D-Bus connection leaves memory behind in libdbus at exit.
+    // SDL's D-Bus connection leaves memory behind in libdbus at exit; the
+    // list of suppressions used stays off the game's standard error.
     const char* lsan = std::getenv("LSAN_OPTIONS");
     env.push_back("LSAN_OPTIONS=" + std::string(lsan && *lsan ? std::string(lsan) + ":" : "") +
-                  "suppressions=" MORVAINE_LSAN_SUPPRESSIONS);
+                  "suppressions=" MORVAINE_LSAN_SUPPRESSIONS ":print_suppressions=0");
     return env;
 }
 
