@@ -120,8 +120,9 @@ TEST(Package, HoldsTheGameItsSoundAndWhatTheDesktopShows) {
     EXPECT_EQ(readBytes(usr / "share/morvaine/audio/move.wav"), readBytes(MORVAINE_SOUND_FILE));
 
     for (const int size : {16, 32, 48, 64, 128, 256, 512}) {
-        const std::string edge = std::to_string(size);
-        const fs::path icon = usr / "share/icons/hicolor" / (edge + "x" + edge) / "apps/morvaine.png";
+        std::string folder = std::to_string(size);
+        folder += "x" + folder;
+        const fs::path icon = usr / "share/icons/hicolor" / folder / "apps/morvaine.png";
         const std::vector<unsigned char> png = readBytes(icon);
         ASSERT_GE(png.size(), 24u) << icon;
         // The PNG header's width and height, big-endian at bytes 16 and 20.

@@ -48,11 +48,13 @@ std::string blockDifference(const Frame& capture, const Frame& frame, int scale,
     const int width = kClientWidth * scale;
     if (capture.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(kClientHeight * scale))
         return "the capture has " + std::to_string(capture.size()) + " pixels";
+    const auto at = [](int x, int y, int rowLength) {
+        return static_cast<std::size_t>(y) * static_cast<std::size_t>(rowLength) + static_cast<std::size_t>(x);
+    };
     for (int y = 0; y < kClientHeight * scale; ++y)
         for (int x = 0; x < width; ++x) {
-            const std::uint32_t want =
-                asShown(frame[static_cast<std::size_t>((y / scale) * kClientWidth + x / scale)], depth);
-            const std::uint32_t got = capture[static_cast<std::size_t>(y * width + x)];
+            const std::uint32_t want = asShown(frame[at(x / scale, y / scale, kClientWidth)], depth);
+            const std::uint32_t got = capture[at(x, y, width)];
             if (got != want)
                 return "window pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") differs from game pixel (" +
                        std::to_string(x / scale) + ", " + std::to_string(y / scale) + ")";
