@@ -67,10 +67,6 @@ std::unique_ptr<Compositor> GameWindow::compositorFor(Scene& scene, std::string&
     SDL_Surface* s = surface(error);
     if (!s) return nullptr;
     direct_ = scale_ == 1 && is32BitRgb(s) && s->w >= kClientWidth && s->h >= kClientHeight;
-    scaled_.clear();
-    if (scale_ > 1 && !is32BitRgb(s))
-        scaled_.resize(static_cast<std::size_t>(kClientWidth * scale_) *
-                       static_cast<std::size_t>(kClientHeight * scale_));
     if (!direct_) return std::make_unique<Compositor>(scene);
     return std::make_unique<Compositor>(scene, FrameView{static_cast<std::uint32_t*>(s->pixels), s->pitch / 4});
 }
@@ -100,11 +96,10 @@ bool GameWindow::present(const Compositor& compositor, const std::vector<Rect>& 
     if (!direct_) {
         SDL_Surface* s = surface(error);
         if (!s) return false;
-        if (s->w < kClientWidth * scale_ || s->h < kClientHeight * scale_) {
-            error = "the window's surface is smaller than the game's picture";
-            return false;
-        }
-        if (scale_ > 1 && is32BitRgb(s)) {
+        // A window made smaller than the picture (by a window manager) shows
+        // the part that fits: SDL's copy below cuts the rest off.
+        const bool fits = s->w >= kClientWidth * scale_ && s->h >= kClientHeight * scale_;
+        if (scale_ > 1 && is32BitRgb(s) && fits) {
             if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) {
                 error = std::string("can't draw in the window: ") + SDL_GetError();
                 return false;
@@ -116,6 +111,7 @@ bool GameWindow::present(const Compositor& compositor, const std::vector<Rect>& 
             const int w = kClientWidth * scale_, h = kClientHeight * scale_;
             const std::uint32_t* pixels = compositor.frame().data();
             if (scale_ > 1) {
+                scaled_.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
                 scaleInto(compositor, boxes, scaled_.data(), w);
                 pixels = scaled_.data();
             }

@@ -60,7 +60,7 @@ private:
     SDL_Window* window_ = nullptr;
     int scale_ = 1;
     bool direct_ = false;                // the compositor paints into the window surface itself
-    std::vector<std::uint32_t> scaled_;  // the scaled frame, for a surface that isn't 32-bit RGB
+    std::vector<std::uint32_t> scaled_;  // the scaled frame, when it is copied by SDL
 };
 
 }  // namespace morvaine

@@ -43,23 +43,31 @@ std::uint32_t asShown(std::uint32_t pixel, int depth) {
     return 0xFF000000u | widen(pixel >> 16 & 0xFF, 5) << 16 | widen(pixel >> 8 & 0xFF, 6) << 8 | widen(pixel & 0xFF, 5);
 }
 
-// Why the capture isn't the frame with each pixel as a scale x scale block.
-std::string blockDifference(const Frame& capture, const Frame& frame, int scale, int depth) {
-    const int width = kClientWidth * scale;
-    if (capture.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(kClientHeight * scale))
-        return "the capture has " + std::to_string(capture.size()) + " pixels";
+// Why a capture of width x height isn't the top-left part of the frame with
+// each pixel as a scale x scale block.
+std::string blockDifference(const Frame& capture, int width, int height, const Frame& frame, int scale, int depth) {
     const auto at = [](int x, int y, int rowLength) {
         return static_cast<std::size_t>(y) * static_cast<std::size_t>(rowLength) + static_cast<std::size_t>(x);
     };
-    for (int y = 0; y < kClientHeight * scale; ++y)
-        for (int x = 0; x < width; ++x) {
-            const std::uint32_t want = asShown(frame[at(x / scale, y / scale, kClientWidth)], depth);
-            const std::uint32_t got = capture[at(x, y, width)];
-            if (got != want)
+    if (capture.size() != at(0, height, width)) return "the capture has " + std::to_string(capture.size()) + " pixels";
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (capture[at(x, y, width)] != asShown(frame[at(x / scale, y / scale, kClientWidth)], depth))
                 return "window pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") differs from game pixel (" +
                        std::to_string(x / scale) + ", " + std::to_string(y / scale) + ")";
-        }
     return "";
+}
+
+// Captures until the window shows the frame so; returns why not, or "".
+std::string waitForBlocks(Session& session, const Frame& frame, int scale, int depth, int width, int height) {
+    std::string why = "the window could not be captured";
+    const TimePoint deadline = SteadyClock::now() + kEventually;
+    while (!why.empty() && SteadyClock::now() < deadline) {
+        if (const std::optional<Frame> shot = session.capture())
+            why = blockDifference(*shot, width, height, frame, scale, depth);
+        if (!why.empty()) std::this_thread::sleep_for(milliseconds(20));
+    }
+    return why;
 }
 
 struct ScaleCase {
@@ -83,15 +91,10 @@ TEST_P(ScaledWindow, IsCentredAndShowsEachPixelAsABlock) {
     EXPECT_LE(std::abs((c.screen.width - p.width - p.x) - p.x), 1) << "left edge at " << p.x;
     EXPECT_LE(std::abs((c.screen.height - p.height - p.y) - p.y), 1) << "top edge at " << p.y;
 
-    const Frame powerOn = GameModel::powerOn();
-    std::string why = "the window could not be captured";
-    const TimePoint deadline = SteadyClock::now() + kEventually;
-    while (!why.empty() && SteadyClock::now() < deadline) {
-        if (const std::optional<Frame> shot = session.capture())
-            why = blockDifference(*shot, powerOn, c.scale, c.screen.depth);
-        if (!why.empty()) std::this_thread::sleep_for(milliseconds(20));
-    }
-    EXPECT_EQ(why, "") << "the power-on display at scale " << c.scale;
+    EXPECT_EQ(waitForBlocks(session, GameModel::powerOn(), c.scale, c.screen.depth, kClientWidth * c.scale,
+                            kClientHeight * c.scale),
+              "")
+        << "the power-on display at scale " << c.scale;
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScaledWindow,
@@ -103,6 +106,29 @@ INSTANTIATE_TEST_SUITE_P(Screens, ScaledWindow,
                                            ScaleCase{"Colour16Bit", {1280, 1024, 16}, {}, 1},
                                            ScaleCase{"Colour16BitAtScale2", {3840, 2160, 16}, {}, 2}),
                          [](const ::testing::TestParamInfo<ScaleCase>& p) { return std::string(p.param.what); });
+
+// A window manager may make the window smaller than the picture; the game
+// then shows the part that fits, and goes on.
+class MadeSmaller : public ::testing::TestWithParam<int> {};
+
+TEST_P(MadeSmaller, ShowsThePartThatFitsAndGoesOn) {
+    const int scale = GetParam();
+    Session session(Screen{3840, 2160, 24});
+    session.startGame({"--scale", std::to_string(scale)});
+    const Frame powerOn = GameModel::powerOn();
+    ASSERT_EQ(waitForBlocks(session, powerOn, scale, 24, kClientWidth * scale, kClientHeight * scale), "");
+    constexpr int kWidth = 700, kHeight = 400;
+    XResizeWindow(session.x(), session.window(), kWidth, kHeight);
+    XSync(session.x(), False);
+    EXPECT_EQ(waitForBlocks(session, powerOn, scale, 24, kWidth, kHeight), "");
+    EXPECT_TRUE(session.game().running()) << session.gameErrors();
+    session.key("Escape");
+    EXPECT_TRUE(session.game().waitExit(kEventually));
+    EXPECT_EQ(session.game().exitCode(), 0) << session.gameErrors();
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, MadeSmaller, ::testing::Values(1, 2),
+                         [](const ::testing::TestParamInfo<int>& p) { return "Scale" + std::to_string(p.param); });
 
 struct SmallScreenCase {
     const char* what;
