@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "host/sdl/x11_visual.h"
+
 namespace morvaine {
 
 namespace {
@@ -30,15 +32,23 @@ bool GameWindow::create(std::optional<int> scale, std::string& error) {
     // Keep SDL from putting a GL or GPU renderer behind the window surface.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     const WindowPlace at = placeOnScreen(screen, kClientWidth * scale_, kClientHeight * scale_);
-    window_ =
-        SDL_CreateWindow("Morvaine", at.x, at.y, kClientWidth * scale_, kClientHeight * scale_, SDL_WINDOW_HIDDEN);
-    if (!window_) {
-        error = SDL_GetError();
-        return false;
-    }
-    // A screen whose pixels SDL can't draw (8-bit palette, 30-bit colour)
-    // gives no surface: say so now rather than show an empty window.
-    return surface(error) != nullptr;
+    const auto make = [&] {
+        window_ =
+            SDL_CreateWindow("Morvaine", at.x, at.y, kClientWidth * scale_, kClientHeight * scale_, SDL_WINDOW_HIDDEN);
+        if (!window_) error = SDL_GetError();
+        return window_ != nullptr;
+    };
+    if (!make()) return false;
+    if (surface(error)) return true;
+    // A deep-colour screen offers a visual SDL can draw in beside its own;
+    // an 8-bit palette screen has none, and gets one line rather than an
+    // empty window.
+    const std::optional<std::string> visual = trueColourVisual(window_);
+    if (!visual) return false;
+    SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    SDL_SetHint(SDL_HINT_VIDEO_X11_WINDOW_VISUALID, visual->c_str());
+    return make() && surface(error) != nullptr;
 }
 
 WindowPlace GameWindow::place() const {
@@ -59,7 +69,7 @@ SDL_Surface* GameWindow::surface(std::string& error) {
     SDL_Surface* s = SDL_GetWindowSurface(window_);
     if (!s)
         error = std::string("can't draw in a window on this screen (") + SDL_GetError() +
-                "); the game draws on screens of 16 or 24-bit colour";
+                "); the game draws on screens of 16-bit colour or more";
     return s;
 }
 

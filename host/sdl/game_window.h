@@ -27,7 +27,7 @@ public:
 
     // Creates the window, not yet shown, with its caption, at the given
     // scale (none: the screen's default), placed on the screen. Fails when
-    // it can't be made or drawn in at this screen's colour depth.
+    // it can't be made or drawn in at this screen's colour depth (8 bits).
     bool create(std::optional<int> scale, std::string& error);
     // Meets the rules' cut of the window to its client rectangle by taking
     // the frame and title bar away.

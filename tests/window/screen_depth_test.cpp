@@ -28,7 +28,7 @@ TEST_P(UndrawableDepth, OneLineOnStandardErrorAndStatus1) {
     EXPECT_EQ(readFile(o.out), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Depths, UndrawableDepth, ::testing::Values(8, 30),
+INSTANTIATE_TEST_SUITE_P(Depths, UndrawableDepth, ::testing::Values(8),
                          [](const ::testing::TestParamInfo<int>& p) { return "Bits" + std::to_string(p.param); });
 
 }  // namespace

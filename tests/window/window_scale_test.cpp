@@ -104,7 +104,9 @@ INSTANTIATE_TEST_SUITE_P(Screens, ScaledWindow,
                                            ScaleCase{"FullHd", {1920, 1080, 24}, {}, 1},
                                            ScaleCase{"FullHdAtScale2", {1920, 1080, 24}, {"--scale", "2"}, 2},
                                            ScaleCase{"Colour16Bit", {1280, 1024, 16}, {}, 1},
-                                           ScaleCase{"Colour16BitAtScale2", {3840, 2160, 16}, {}, 2}),
+                                           ScaleCase{"Colour16BitAtScale2", {3840, 2160, 16}, {}, 2},
+                                           ScaleCase{"Colour30Bit", {1280, 1024, 30}, {}, 1},
+                                           ScaleCase{"Colour30BitAtScale2", {3840, 2160, 30}, {}, 2}),
                          [](const ::testing::TestParamInfo<ScaleCase>& p) { return std::string(p.param.what); });
 
 // A window manager may make the window smaller than the picture; the game
