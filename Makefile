@@ -5,13 +5,14 @@
 #              clang-tidy, and build the core alone without SDL
 # make bench   measure what the game costs to run (see BENCHMARKS.md)
 # make build   build only (installs nothing); make deps installs only
+# make package the Debian package, in build-package/
 JOBS ?= $(shell nproc)
 MAKEFLAGS += --no-print-directory
 PRESET_BUILD = cmake --preset $(1) >/dev/null && cmake --build --preset $(1) -j $(JOBS)
 SOURCES = git ls-files -- '*.cpp' '*.h'
 
 .PHONY: deps build build-ci build-sanitize build-release build-core play test test-ci test-sanitize \
-        format format-check tidy bench bench-short pictures sound clean
+        format format-check tidy bench bench-short pictures icons sound package clean
 
 deps:
 	@sh scripts/install-deps.sh
@@ -67,8 +68,14 @@ bench-short: build
 pictures: build
 	cmake --build build --target pictures
 
+icons: build
+	cmake --build build --target icons
+
 sound: build
 	cmake --build build --target sound
 
+package: deps
+	sh packaging/build-deb.sh build-package
+
 clean:
-	rm -rf build build-ci build-sanitize build-release build-core
+	rm -rf build build-ci build-sanitize build-release build-core build-package

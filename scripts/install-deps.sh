@@ -9,6 +9,7 @@ packages="
   libcairo2-dev libgif-dev libjpeg62-turbo-dev libpng-dev
   libgtest-dev libbenchmark-dev
   xvfb xdotool x11-utils imagemagick
+  lintian desktop-file-utils appstream man-db
   time
   clang-format clang-tidy
 "

@@ -40,14 +40,18 @@ std::optional<std::vector<unsigned char>> readRegularFile(const std::string& pat
 
 }  // namespace
 
+std::vector<std::string> soundSearchPaths(std::string_view rulesPath, const std::string& programDir) {
+    const std::string path = hostPath(rulesPath);
+    if (programDir.empty() || path.starts_with('/')) return {path};
+    const std::string dir = programDir.ends_with('/') ? programDir : programDir + '/';
+    return {path, dir + path, dir + "../share/morvaine/" + path};
+}
+
 std::optional<std::vector<unsigned char>> readSoundFile(std::string_view rulesPath, const std::string& besideDir,
                                                         std::size_t maxBytes) {
-    const std::string path = hostPath(rulesPath);
-    if (auto bytes = readRegularFile(path, maxBytes)) return bytes;
-    if (besideDir.empty() || path.starts_with('/')) return std::nullopt;
-    std::string beside = besideDir;
-    if (!beside.ends_with('/')) beside += '/';
-    return readRegularFile(beside + path, maxBytes);
+    for (const std::string& path : soundSearchPaths(rulesPath, besideDir))
+        if (auto bytes = readRegularFile(path, maxBytes)) return bytes;
+    return std::nullopt;
 }
 
 }  // namespace morvaine

@@ -1,63 +1,153 @@
 #include "host/sdl/game_window.h"
 
+#include <algorithm>
+
+#include "host/sdl/x11_visual.h"
+
 namespace morvaine {
+
+namespace {
+
+bool is32BitRgb(const SDL_Surface* s) {
+    return (s->format->format == SDL_PIXELFORMAT_RGB888 || s->format->format == SDL_PIXELFORMAT_ARGB8888) &&
+           s->pitch % 4 == 0;
+}
+
+ScreenArea screenOf(SDL_Window* window) {
+    const int display = window ? std::max(0, SDL_GetWindowDisplayIndex(window)) : 0;
+    SDL_Rect r{};
+    if (SDL_GetDisplayBounds(display, &r) != 0) return {0, 0, kClientWidth, kClientHeight};
+    return {r.x, r.y, r.w, r.h};
+}
+
+}  // namespace
 
 GameWindow::~GameWindow() {
     if (window_) SDL_DestroyWindow(window_);
 }
 
-bool GameWindow::create(std::string& error) {
+bool GameWindow::create(std::optional<int> scale, std::string& error) {
+    const ScreenArea screen = screenOf(nullptr);
+    scale_ = scale ? *scale : defaultScale(screen.w, screen.h);
     // Keep SDL from putting a GL or GPU renderer behind the window surface.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    window_ = SDL_CreateWindow("Morvaine", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kClientWidth, kClientHeight,
-                               SDL_WINDOW_HIDDEN);
-    if (!window_) {
-        error = SDL_GetError();
-        return false;
-    }
-    return true;
+    const WindowPlace at = placeOnScreen(screen, kClientWidth * scale_, kClientHeight * scale_);
+    const auto make = [&] {
+        window_ =
+            SDL_CreateWindow("Morvaine", at.x, at.y, kClientWidth * scale_, kClientHeight * scale_, SDL_WINDOW_HIDDEN);
+        if (!window_) error = SDL_GetError();
+        return window_ != nullptr;
+    };
+    if (!make()) return false;
+    if (surface(error)) return true;
+    // A deep-colour screen offers a visual SDL can draw in beside its own;
+    // an 8-bit palette screen has none, and gets one line rather than an
+    // empty window.
+    const std::optional<std::string> visual = trueColourVisual(window_);
+    if (!visual) return false;
+    SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    SDL_SetHint(SDL_HINT_VIDEO_X11_WINDOW_VISUALID, visual->c_str());
+    return make() && surface(error) != nullptr;
+}
+
+WindowPlace GameWindow::place() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    return placeOnScreen(screenOf(window_), w, h);
 }
 
 void GameWindow::cutToClient() { SDL_SetWindowBordered(window_, SDL_FALSE); }
 
 void GameWindow::show() {
-    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    const WindowPlace at = place();
+    SDL_SetWindowPosition(window_, at.x, at.y);
     SDL_ShowWindow(window_);
 }
 
-std::unique_ptr<Compositor> GameWindow::compositorFor(Scene& scene) {
-    SDL_Surface* surface = SDL_GetWindowSurface(window_);
-    const Uint32 format = surface ? surface->format->format : Uint32{SDL_PIXELFORMAT_UNKNOWN};
-    direct_ = (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888) && surface->w >= kClientWidth &&
-              surface->h >= kClientHeight && surface->pitch % 4 == 0;
-    if (!direct_) return std::make_unique<Compositor>(scene);
-    return std::make_unique<Compositor>(scene,
-                                        FrameView{static_cast<std::uint32_t*>(surface->pixels), surface->pitch / 4});
+SDL_Surface* GameWindow::surface(std::string& error) {
+    SDL_Surface* s = SDL_GetWindowSurface(window_);
+    if (!s)
+        error = std::string("can't draw in a window on this screen (") + SDL_GetError() +
+                "); the game draws on screens of 16-bit colour or more";
+    return s;
 }
 
-void GameWindow::present(const Compositor& compositor, const std::vector<Rect>& boxes) {
-    if (boxes.empty()) return;
+std::unique_ptr<Compositor> GameWindow::compositorFor(Scene& scene, std::string& error) {
+    SDL_Surface* s = surface(error);
+    if (!s) return nullptr;
+    direct_ = scale_ == 1 && is32BitRgb(s) && s->w >= kClientWidth && s->h >= kClientHeight;
+    if (!direct_) return std::make_unique<Compositor>(scene);
+    return std::make_unique<Compositor>(scene, FrameView{static_cast<std::uint32_t*>(s->pixels), s->pitch / 4});
+}
+
+void GameWindow::scaleInto(const Compositor& compositor, const std::vector<Rect>& boxes, std::uint32_t* pixels,
+                           int pitchPixels) const {
+    const std::uint32_t* frame = compositor.frame().data();
+    const auto n = static_cast<std::ptrdiff_t>(scale_);
+    for (const Rect& b : boxes) {
+        for (int y = b.y; y < b.y + b.h; ++y) {
+            const std::uint32_t* from = frame + static_cast<std::ptrdiff_t>(y) * kClientWidth;
+            std::uint32_t* first = pixels + y * n * pitchPixels;
+            std::uint32_t* to = first + b.x * n;
+            for (int x = b.x; x < b.x + b.w; ++x, to += n) std::fill_n(to, n, from[x]);
+            // The other rows of the block are copies of the first.
+            for (std::ptrdiff_t r = 1; r < n; ++r)
+                std::copy_n(first + b.x * n, b.w * n, first + r * pitchPixels + b.x * n);
+        }
+    }
+}
+
+bool GameWindow::present(const Compositor& compositor, const std::vector<Rect>& boxes, std::string& error) {
+    if (boxes.empty()) return true;
     std::vector<SDL_Rect> rects;
     rects.reserve(boxes.size());
-    for (const Rect& b : boxes) rects.push_back({b.x, b.y, b.w, b.h});
+    for (const Rect& b : boxes) rects.push_back({b.x * scale_, b.y * scale_, b.w * scale_, b.h * scale_});
     if (!direct_) {
-        SDL_Surface* surface = SDL_GetWindowSurface(window_);
-        const std::vector<std::uint32_t>& frame = compositor.frame();
-        SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
-            const_cast<std::uint32_t*>(frame.data()), kClientWidth, kClientHeight, 32,
-            kClientWidth * static_cast<int>(sizeof(std::uint32_t)), SDL_PIXELFORMAT_ARGB8888);
-        if (!surface || !source) {
+        SDL_Surface* s = surface(error);
+        if (!s) return false;
+        // A window made smaller than the picture (by a window manager) shows
+        // the part that fits: SDL's copy below cuts the rest off.
+        const bool fits = s->w >= kClientWidth * scale_ && s->h >= kClientHeight * scale_;
+        if (scale_ > 1 && is32BitRgb(s) && fits) {
+            if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) {
+                error = std::string("can't draw in the window: ") + SDL_GetError();
+                return false;
+            }
+            scaleInto(compositor, boxes, static_cast<std::uint32_t*>(s->pixels), s->pitch / 4);
+            if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+        } else {
+            // Any other pixel format: SDL converts from a 32-bit frame.
+            const int w = kClientWidth * scale_, h = kClientHeight * scale_;
+            const std::uint32_t* pixels = compositor.frame().data();
+            if (scale_ > 1) {
+                scaled_.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+                scaleInto(compositor, boxes, scaled_.data(), w);
+                pixels = scaled_.data();
+            }
+            SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(pixels), w, h, 32,
+                                                                     w * static_cast<int>(sizeof(std::uint32_t)),
+                                                                     SDL_PIXELFORMAT_ARGB8888);
+            if (!source) {
+                error = std::string("can't draw in the window: ") + SDL_GetError();
+                return false;
+            }
+            SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
+            bool copied = true;
+            for (SDL_Rect& r : rects) {
+                SDL_Rect to = r;
+                copied = copied && SDL_BlitSurface(source, &r, s, &to) == 0;
+            }
+            if (!copied) error = std::string("can't draw in the window: ") + SDL_GetError();
             SDL_FreeSurface(source);
-            return;
+            if (!copied) return false;
         }
-        SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
-        for (SDL_Rect& r : rects) {
-            SDL_Rect to = r;
-            SDL_BlitSurface(source, &r, surface, &to);
-        }
-        SDL_FreeSurface(source);
     }
-    SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+    if (SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size())) != 0) {
+        error = std::string("can't show the game's picture in its window: ") + SDL_GetError();
+        return false;
+    }
+    return true;
 }
 
 }  // namespace morvaine

@@ -1,16 +1,19 @@
-// The game's one window: software drawn, its client area 789 x 474 pixels.
-// The compositor paints straight into the window's own surface when its
-// pixels are 32-bit RGB, else into a frame of its own that is copied over,
-// and only the changed boxes are sent to the screen. No GPU or GL stack is
-// involved.
+// The game's one window: software drawn, its client area 789 x 474 pixels
+// times a whole scale factor. At scale 1 the compositor paints straight into
+// the window's own surface when its pixels are 32-bit RGB, else into a frame
+// of its own that is copied over; scaled, each pixel of that frame is copied
+// as a square block (nearest neighbour). Only the changed boxes are sent to
+// the screen. No GPU or GL stack is involved.
 #pragma once
 
 #include <SDL.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "host/sdl/window_fit.h"
 #include "scene/compositor.h"
 
 namespace morvaine {
@@ -22,25 +25,42 @@ public:
     GameWindow& operator=(const GameWindow&) = delete;
     ~GameWindow();
 
-    // Creates the window, not yet shown, centred, with its caption.
-    bool create(std::string& error);
+    // Creates the window, not yet shown, with its caption, at the given
+    // scale (none: the screen's default), placed on the screen. Fails when
+    // it can't be made or drawn in at this screen's colour depth (8 bits).
+    bool create(std::optional<int> scale, std::string& error);
     // Meets the rules' cut of the window to its client rectangle by taking
     // the frame and title bar away.
     void cutToClient();
+    // Shows it centred on the screen, its top-left corner kept on the screen.
     void show();
+    int scale() const { return scale_; }
 
     // Makes a compositor for the scene that paints for this window; again
-    // after the window's surface has changed.
-    std::unique_ptr<Compositor> compositorFor(Scene& scene);
-    // Sends the given boxes of the compositor's frame to the screen.
-    void present(const Compositor& compositor, const std::vector<Rect>& boxes);
-    void presentAll(const Compositor& compositor) { present(compositor, {kClientRect}); }
+    // after the window's surface has changed. Null, with a message, when the
+    // window has no surface to draw in.
+    std::unique_ptr<Compositor> compositorFor(Scene& scene, std::string& error);
+    // Sends the given boxes of the compositor's frame to the screen; false,
+    // with a message, when that fails.
+    bool present(const Compositor& compositor, const std::vector<Rect>& boxes, std::string& error);
+    bool presentAll(const Compositor& compositor, std::string& error) {
+        return present(compositor, {kClientRect}, error);
+    }
 
     SDL_Window* sdl() const { return window_; }
 
 private:
+    WindowPlace place() const;
+    SDL_Surface* surface(std::string& error);
+    // Copies the boxes, scaled, into 32-bit pixels: the window's surface or
+    // the scaled frame.
+    void scaleInto(const Compositor& compositor, const std::vector<Rect>& boxes, std::uint32_t* pixels,
+                   int pitchPixels) const;
+
     SDL_Window* window_ = nullptr;
-    bool direct_ = false;  // the compositor paints into the window surface itself
+    int scale_ = 1;
+    bool direct_ = false;                // the compositor paints into the window surface itself
+    std::vector<std::uint32_t> scaled_;  // the scaled frame, when it is copied by SDL
 };
 
 }  // namespace morvaine

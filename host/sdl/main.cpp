@@ -1,11 +1,14 @@
-// The desktop game: start it, run it until it ends, and say in one line on
-// standard error why when it can't go on.
+// The desktop game: read the command line, start the game, run it until it
+// ends, and say in one line on standard error why when it can't go on.
 #include <SDL.h>
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
+#include "host/sdl/command_line.h"
 #include "host/sdl/sdl_game.h"
+#include "host/sdl/version.h"
 
 namespace {
 
@@ -14,18 +17,29 @@ int fail(const std::string& message) {
     return 1;
 }
 
-int run() {
+int run(const morvaine::CommandLine& line) {
     morvaine::SdlGame game;
     std::string error;
-    if (!game.start(error)) return fail(error);
+    if (!game.start(line.scale, error)) return fail(error);
     const int status = game.loop(error);
     return status == 0 ? 0 : fail(error);
 }
 
 }  // namespace
 
-int main(int, char**) {
-    const int status = run();
+int main(int argc, char** argv) {
+    using morvaine::CommandLine;
+    const std::string program = "morvaine";
+    const CommandLine line = morvaine::parseCommandLine(std::vector<std::string>(argv + (argc > 0), argv + argc));
+    switch (line.action) {
+    case CommandLine::Action::Help: std::fputs(morvaine::usage(program).c_str(), stdout); return 0;
+    case CommandLine::Action::Version: std::puts("morvaine " MORVAINE_VERSION); return 0;
+    case CommandLine::Action::Wrong:
+        std::fprintf(stderr, "morvaine: %s\n%s", line.problem.c_str(), morvaine::usage(program).c_str());
+        return 2;
+    case CommandLine::Action::Play: break;
+    }
+    const int status = run(line);
     SDL_Quit();
     return status;
 }

@@ -25,7 +25,7 @@ std::string executableDir() {
 
 }  // namespace
 
-bool SdlGame::start(std::string& error) {
+bool SdlGame::start(std::optional<int> scale, std::string& error) {
     // A game that is left standing should not keep the screen awake.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     int started = 0;
@@ -47,7 +47,7 @@ bool SdlGame::start(std::string& error) {
     if (!decodeSpritePictures(*pictures_, error)) return false;
 
     sound_.emplace(executableDir());
-    if (!window_.create(error)) {
+    if (!window_.create(scale, error)) {
         error = "can't open the window: " + error;
         return false;
     }
@@ -58,7 +58,7 @@ bool SdlGame::start(std::string& error) {
     if (runtime_->windowCut() == kClientCut) window_.cutToClient();
     if (!paintAll(error)) return false;
     window_.show();
-    window_.presentAll(*compositor_);
+    if (!window_.presentAll(*compositor_, error)) return false;
     probe_.firstFrame();
     runtime_->setSkipIdleTicks(!probe_.everyTick());
     SDL_StopTextInput();
@@ -69,7 +69,8 @@ bool SdlGame::start(std::string& error) {
 bool SdlGame::paintAll(std::string& error) {
     // The background goes straight into the frame; only the part under the
     // sprites is kept, for repainting what they leave.
-    compositor_ = window_.compositorFor(*scene_);
+    compositor_ = window_.compositorFor(*scene_, error);
+    if (!compositor_) return false;
     const FrameView frame = compositor_->target();
     if (!decodeBackground(pictures_->background, kSpriteArea, &frame, error)) return false;
     compositor_->paintAll();
@@ -80,7 +81,7 @@ bool SdlGame::paintAll(std::string& error) {
 bool SdlGame::redraw() {
     const std::vector<Rect> boxes = compositor_->update();
     if (boxes.empty()) return false;
-    window_.present(*compositor_, boxes);
+    window_.present(*compositor_, boxes, drawError_);
     pump_ = true;  // drawing talks to the display, which may queue events
     return true;
 }
@@ -104,7 +105,10 @@ bool SdlGame::handleEvents(std::string& error, bool& failed) {
                     return true;
                 }
                 if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                    window_.presentAll(*compositor_);
+                    if (!window_.presentAll(*compositor_, error)) {
+                        failed = true;
+                        return true;
+                    }
                     pump_ = true;
                 }
                 break;
@@ -119,6 +123,10 @@ int SdlGame::loop(std::string& error) {
     for (;;) {
         bool failed = false;
         if (handleEvents(error, failed)) return failed ? 1 : 0;
+        if (!drawError_.empty()) {
+            error = drawError_;
+            return 1;
+        }
         const std::uint64_t now = clock_.nowMs();
         while (const auto due = runtime_->takeDue(now)) {
             probe_.tickStarting(due->id, clock_.at(due->dueMs));

@@ -35,8 +35,9 @@ class SdlGame {
 public:
     // Opens the display, decodes the pictures, makes the window and the scene,
     // delivers the load notice and shows the window with its first frame.
-    // Returns false, with a message, when the game can't be shown.
-    bool start(std::string& error);
+    // The window is drawn at the given whole scale (none: the screen's
+    // default). Returns false, with a message, when the game can't be shown.
+    bool start(std::optional<int> scale, std::string& error);
     // Runs until the program ends: 0, or 1 with a message when it can't go on.
     int loop(std::string& error);
 
@@ -44,6 +45,7 @@ private:
     // Makes a compositor for the window's surface and paints the whole frame.
     bool paintAll(std::string& error);
     // Shows what the last handler changed; tells whether there was anything.
+    // A failure to show it is kept in drawError_.
     bool redraw();
     // Handles the events waiting; tells whether the program ended.
     bool handleEvents(std::string& error, bool& failed);
@@ -58,7 +60,8 @@ private:
     std::unique_ptr<Compositor> compositor_;
     std::optional<EventWait> wait_;
     LoopProbe probe_;
-    bool pump_ = true;  // events may be waiting in SDL or in the display connection
+    bool pump_ = true;       // events may be waiting in SDL or in the display connection
+    std::string drawError_;  // why the window could not be drawn; the loop ends on it
 };
 
 }  // namespace morvaine

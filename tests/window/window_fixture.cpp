@@ -179,10 +179,11 @@ std::vector<std::string> environmentWithout(const std::vector<std::string>& name
 std::vector<std::string> gameEnvironment() {
     std::vector<std::string> env = environmentWithout({"DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY", "XDG_RUNTIME_DIR",
                                                        "DBUS_SESSION_BUS_ADDRESS", "SDL_*", "LSAN_OPTIONS"});
-    // SDL's D-Bus connection leaves memory behind in libdbus at exit.
+    // SDL's D-Bus connection leaves memory behind in libdbus at exit; the
+    // list of suppressions used stays off the game's standard error.
     const char* lsan = std::getenv("LSAN_OPTIONS");
     env.push_back("LSAN_OPTIONS=" + std::string(lsan && *lsan ? std::string(lsan) + ":" : "") +
-                  "suppressions=" MORVAINE_LSAN_SUPPRESSIONS);
+                  "suppressions=" MORVAINE_LSAN_SUPPRESSIONS ":print_suppressions=0");
     return env;
 }
 
@@ -268,7 +269,7 @@ std::string checkSoundWritten(const fs::path& audioOut, const WavSound& sound) {
 
 // ----------------------------------------------------------- Session ---
 
-Session::Session() {
+Session::Session(const Screen& screen) {
     dir_ = folder_.path();
     runDir_ = dir_ / "run";
     binDir_ = dir_ / "bin";
@@ -282,9 +283,14 @@ Session::Session() {
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) fail(std::string("pipe: ") + std::strerror(errno));
     Child::Options o;
-    o.argv = {MORVAINE_XVFB, "-displayfd", std::to_string(fds[1]),
-              "-screen",     "0",          std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) + "x24",
-              "-nolisten",   "tcp"};
+    o.argv = {MORVAINE_XVFB,
+              "-displayfd",
+              std::to_string(fds[1]),
+              "-screen",
+              "0",
+              std::to_string(screen.width) + "x" + std::to_string(screen.height) + "x" + std::to_string(screen.depth),
+              "-nolisten",
+              "tcp"};
     o.env = environmentWithout({});
     o.err = dir_ / "xvfb.err";
     o.passFd = fds[1];
@@ -335,18 +341,27 @@ void Session::installSound() {
     fs::copy_file(MORVAINE_SOUND_FILE, soundPath(), fs::copy_options::overwrite_existing);
 }
 
-void Session::startGame() {
+std::vector<std::string> Session::displayEnvironment() const {
+    std::vector<std::string> env = gameEnvironment();
+    env.push_back("DISPLAY=" + displayName_);
+    env.push_back("XDG_RUNTIME_DIR=" + (dir_ / "xdg").string());
+    env.push_back("SDL_AUDIODRIVER=disk");
+    env.push_back("SDL_DISKAUDIOFILE=" + audioOut_.string());
+    return env;
+}
+
+void Session::startGame(const std::vector<std::string>& args) {
     const fs::path program = binDir_ / "morvaine";
     fs::copy_file(MORVAINE_GAME, program, fs::copy_options::overwrite_existing);
     fs::permissions(program, fs::perms::owner_all, fs::perm_options::replace);
+    startInstalledGame(program, args);
+}
 
+void Session::startInstalledGame(const fs::path& program, const std::vector<std::string>& args) {
     Child::Options o;
     o.argv = {program.string()};
-    o.env = gameEnvironment();
-    o.env.push_back("DISPLAY=" + displayName_);
-    o.env.push_back("XDG_RUNTIME_DIR=" + (dir_ / "xdg").string());
-    o.env.push_back("SDL_AUDIODRIVER=disk");
-    o.env.push_back("SDL_DISKAUDIOFILE=" + audioOut_.string());
+    o.argv.insert(o.argv.end(), args.begin(), args.end());
+    o.env = displayEnvironment();
     o.cwd = runDir_;
     o.out = dir_ / "game.out";
     o.err = gameErr_;

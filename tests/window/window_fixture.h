@@ -43,6 +43,12 @@ using Frame = std::vector<std::uint32_t>;
 inline constexpr int kScreenWidth = 1280;
 inline constexpr int kScreenHeight = 1024;
 
+struct Screen {
+    int width = kScreenWidth;
+    int height = kScreenHeight;
+    int depth = 24;  // bits of colour
+};
+
 // Generous bounds for things that only have to happen eventually; the
 // sanitized build on a loaded machine starts slowly.
 inline constexpr milliseconds kStartTimeout{60000};
@@ -128,7 +134,7 @@ WavSound shippedSound();
 // only come from the run folder the test prepares.
 class Session {
 public:
-    Session();
+    explicit Session(const Screen& screen = {});
     ~Session();
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
@@ -140,8 +146,13 @@ public:
     const fs::path& audioOut() const { return audioOut_; }
     void installSound();
 
-    // Starts the game and waits until its window is mapped.
-    void startGame();
+    // Starts the game with these arguments and waits until its window is
+    // mapped.
+    void startGame(const std::vector<std::string>& args = {});
+    // The same for a game installed elsewhere, run where it is.
+    void startInstalledGame(const fs::path& program, const std::vector<std::string>& args = {});
+    // The environment the game runs in on this session's display.
+    std::vector<std::string> displayEnvironment() const;
     Child& game() { return *game_; }
     std::string gameErrors() const { return readFile(gameErr_); }
     XDisplay* x() const { return display_; }

@@ -1,8 +1,10 @@
 // morvaine-picturegen OUTDIR
+// morvaine-picturegen --icons OUTDIR
 //
 // Draws the 73 sprite pictures and the background of the game and writes them
-// into OUTDIR as <Set>_<index>.gif and background.jpg. The output is the same,
-// byte for byte, on every run.
+// into OUTDIR as <Set>_<index>.gif and background.jpg; with --icons, the
+// game's icons as morvaine-<size>.png. The output is the same, byte for
+// byte, on every run.
 #include <exception>
 #include <filesystem>
 #include <iostream>
@@ -10,6 +12,7 @@
 #include "background.h"
 #include "encode.h"
 #include "figures.h"
+#include "icon.h"
 #include "render.h"
 #include "sprite_table.h"
 
@@ -24,8 +27,17 @@ std::string boxText(const picturegen::Box& b) {
 
 int main(int argc, char** argv) {
     using namespace picturegen;
+    try {
+        if (argc == 3 && std::string(argv[1]) == "--icons") {
+            writeIcons(argv[2]);
+            return 0;
+        }
+    } catch (const std::exception& e) {
+        std::cerr << "morvaine-picturegen: " << e.what() << "\n";
+        return 1;
+    }
     if (argc != 2) {
-        std::cerr << "usage: morvaine-picturegen OUTDIR\n";
+        std::cerr << "usage: morvaine-picturegen OUTDIR | --icons OUTDIR\n";
         return 2;
     }
     const std::filesystem::path out = argv[1];
