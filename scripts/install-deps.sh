@@ -8,7 +8,7 @@ packages="
   libsdl2-dev
   libcairo2-dev libgif-dev libjpeg62-turbo-dev libpng-dev
   libgtest-dev libbenchmark-dev
-  xvfb xdotool x11-utils imagemagick
+  xvfb xdotool x11-utils imagemagick libxtst-dev
   time
   clang-format clang-tidy
 "

@@ -26,6 +26,7 @@ int run() {
 
 int main(int, char**) {
     const int status = run();
-    SDL_Quit();
+    // SDL's end would wait for a sound device that hangs.
+    if (!morvaine::SdlSound::deviceLeftBehind()) SDL_Quit();
     return status;
 }

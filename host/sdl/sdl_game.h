@@ -14,6 +14,8 @@
 #include "host/sdl/game_window.h"
 #include "host/sdl/loop_probe.h"
 #include "host/sdl/sdl_sound.h"
+#include "host/sdl/signals.h"
+#include "host/sdl/waiting_keys.h"
 #include "scene/compositor.h"
 
 namespace morvaine {
@@ -45,9 +47,12 @@ private:
     bool paintAll(std::string& error);
     // Shows what the last handler changed; tells whether there was anything.
     bool redraw();
-    // Handles the events waiting; tells whether the program ended.
+    // Handles the events waiting, a batch at most; tells whether the program
+    // ended.
     bool handleEvents(std::string& error, bool& failed);
 
+    // First: the signals are blocked before SDL starts any thread.
+    EndSignals signals_;
     std::unique_ptr<ScenePictures> pictures_;
     // Declared before the window, so that at the end the window goes first.
     std::optional<SdlSound> sound_;
@@ -57,6 +62,7 @@ private:
     std::optional<Runtime> runtime_;
     std::unique_ptr<Compositor> compositor_;
     std::optional<EventWait> wait_;
+    std::optional<WaitingKeys> keys_;
     LoopProbe probe_;
     bool pump_ = true;  // events may be waiting in SDL or in the display connection
 };

@@ -337,7 +337,16 @@ void Session::installSound() {
     fs::copy_file(MORVAINE_SOUND_FILE, soundPath(), fs::copy_options::overwrite_existing);
 }
 
-void Session::startGame() {
+void Session::killServer() {
+    if (display_) XCloseDisplay(display_);
+    display_ = nullptr;
+    gone_ = true;
+    goneSeen_ = SteadyClock::now();
+    if (server_) ::kill(server_->pid(), SIGKILL);
+    if (server_) server_->waitExit(kEventually);
+}
+
+void Session::startGame(const std::vector<std::string>& extraEnv) {
     const fs::path program = binDir_ / "morvaine";
     fs::copy_file(MORVAINE_GAME, program, fs::copy_options::overwrite_existing);
     fs::permissions(program, fs::perms::owner_all, fs::perm_options::replace);
@@ -349,6 +358,7 @@ void Session::startGame() {
     o.env.push_back("XDG_RUNTIME_DIR=" + (dir_ / "xdg").string());
     o.env.push_back("SDL_AUDIODRIVER=disk");
     o.env.push_back("SDL_DISKAUDIOFILE=" + audioOut_.string());
+    o.env.insert(o.env.end(), extraEnv.begin(), extraEnv.end());
     o.cwd = runDir_;
     o.out = dir_ / "game.out";
     o.err = gameErr_;

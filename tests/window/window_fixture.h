@@ -140,8 +140,9 @@ public:
     const fs::path& audioOut() const { return audioOut_; }
     void installSound();
 
-    // Starts the game and waits until its window is mapped.
-    void startGame();
+    // Starts the game and waits until its window is mapped; extraEnv
+    // (NAME=value) is added to the game's environment.
+    void startGame(const std::vector<std::string>& extraEnv = {});
     Child& game() { return *game_; }
     std::string gameErrors() const { return readFile(gameErr_); }
     XDisplay* x() const { return display_; }
@@ -161,6 +162,10 @@ public:
     // destroyed; sets goneSeen().
     bool windowGone();
     TimePoint goneSeen() const { return goneSeen_; }
+
+    // Ends the X server under the running game, as a crashed display server
+    // would end; the test's own connection to it is closed first.
+    void killServer();
 
     // Keeps the session's folder after the test, for a look at what failed.
     void keepFolder() { folder_.keep(); }
