@@ -27,9 +27,10 @@ using namespace std::chrono_literals;
 // take a little longer (a sound server may be slow to answer).
 constexpr auto kNoProgress = 500ms;
 constexpr auto kOpening = 1000ms;
-// How long the game's end waits for the last device to close (SDL drains it
-// for two buffers first, about 25 ms).
-constexpr auto kClosingAtTheEnd = 60ms;
+// How long the game's end waits for the last device to close beyond four of
+// its buffers (SDL drains it for two; 46 ms for the game's own sound). After
+// an ending signal it doesn't wait.
+constexpr auto kClosingAtTheEnd = 40ms;
 
 std::atomic<bool> leftBehind{false};
 
@@ -73,6 +74,7 @@ struct SdlSound::Device {
     std::condition_variable stopped;
 
     std::atomic<bool> opened{false}, failed{false}, closed{false};
+    std::atomic<long long> bufferUs{0};  // the opened device's buffer
 };
 
 namespace {
@@ -105,7 +107,12 @@ void SdlSound::Device::run() {
             want.userdata = this;
             SDL_AudioSpec have{};
             device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-            if (device != 0) sound.spec.silence = have.silence;
+            if (device != 0) {
+                sound.spec.silence = have.silence;
+                // SDL keeps the spec asked for (no changes allowed) and
+                // converts where the hardware differs.
+                bufferUs = static_cast<long long>(want.samples) * 1000000 / want.freq;
+            }
         }
     }
     if (device == 0) {
@@ -160,7 +167,9 @@ bool SdlSound::deviceLeftBehind() { return leftBehind; }
 
 SdlSound::~SdlSound() {
     if (last_ && !last_->closed) {
-        const auto giveUp = Steady::now() + kClosingAtTheEnd;
+        const auto giveUp = signalled(signalFd_)
+                                ? Steady::now()
+                                : Steady::now() + kClosingAtTheEnd + 4 * std::chrono::microseconds(last_->bufferUs);
         while (!last_->closed && Steady::now() < giveUp) waitForNews(last_->wake, -1, giveUp);
         if (!last_->closed) leftBehind = true;
     }
