@@ -11,6 +11,7 @@ packages="
   xvfb xdotool x11-utils imagemagick libxtst-dev
   time
   clang-format clang-tidy
+  clang libclang-rt-dev valgrind
 "
 
 missing=""

@@ -10,7 +10,6 @@
 #include <condition_variable>
 #include <mutex>
 #include <optional>
-#include <thread>
 
 #include "host/runtime/sound_file.h"
 #include "host/sdl/quiet_stderr.h"
@@ -198,7 +197,20 @@ void SdlSound::playAndWait(std::string_view path) {
     const auto duration = sound->duration;
     auto device = std::make_shared<Device>(std::move(*sound));
     if (device->wake < 0) return;
-    std::thread([device] { device->run(); }).detach();
+    // An SDL thread: SDL frees what it keeps for the thread when it ends.
+    auto* held = new std::shared_ptr<Device>(device);
+    SDL_Thread* thread = SDL_CreateThread(
+        [](void* p) {
+            const std::unique_ptr<std::shared_ptr<Device>> d(static_cast<std::shared_ptr<Device>*>(p));
+            (*d)->run();
+            return 0;
+        },
+        "morvaine-sound", held);
+    if (!thread) {
+        delete held;
+        return;
+    }
+    SDL_DetachThread(thread);
     last_ = device;
 
     // The sound has played when the device has taken its last sample and
