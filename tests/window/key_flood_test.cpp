@@ -49,7 +49,9 @@ std::unique_ptr<Child> startFlood(Session& session, int seconds) {
 // Returns the flood; `before` is the game's resident memory before it.
 std::unique_ptr<Child> floodThroughTheStartSound(Session& session, int seconds, long& before) {
     installSound(session, longSound(milliseconds(2000)));
-    session.startGame();
+    // The sanitized build keeps freed memory aside for a while (up to 256 MB)
+    // to catch late uses: that would be counted as the game's here.
+    session.startGame({"ASAN_OPTIONS=quarantine_size_mb=1"});
     EXPECT_EQ(waitForFrame(session, {"power-on display", GameModel::powerOn(), {0}}), "");
     before = residentKb(session.game().pid());
     std::unique_ptr<Child> flood = startFlood(session, seconds);

@@ -25,7 +25,9 @@ inline WavSound longSound(milliseconds length) {
     const auto le = [&](std::uint32_t v, int bytes) {
         for (int b = 0; b < bytes; ++b) w.file.push_back(static_cast<unsigned char>(v >> (8 * b)));
     };
-    const auto tag = [&](const char* t) { w.file.insert(w.file.end(), t, t + 4); };
+    const auto tag = [&](const char* t) {
+        for (int i = 0; i < 4; ++i) w.file.push_back(static_cast<unsigned char>(t[i]));
+    };
     const auto size = static_cast<std::uint32_t>(w.data.size());
     tag("RIFF");
     le(36 + size, 4);

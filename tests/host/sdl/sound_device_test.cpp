@@ -79,7 +79,9 @@ std::vector<unsigned char> wav(std::uint32_t rate, const std::vector<unsigned ch
     const auto le = [&](std::uint32_t v, int bytes) {
         for (int b = 0; b < bytes; ++b) f.push_back(static_cast<unsigned char>(v >> (8 * b)));
     };
-    const auto tag = [&](const char* t) { f.insert(f.end(), t, t + 4); };
+    const auto tag = [&](const char* t) {
+        for (int i = 0; i < 4; ++i) f.push_back(static_cast<unsigned char>(t[i]));
+    };
     const auto size = static_cast<std::uint32_t>(samples.size());
     tag("RIFF");
     le(36 + size, 4);
