@@ -19,8 +19,8 @@ namespace morvaine::window_test {
 namespace {
 
 constexpr long kKeyDownsPerSecond = 50000;
-constexpr long kMoreMemoryKb = 16 * 1024;  // beyond what the game held before the flood
-constexpr milliseconds kAnswer{5000};      // for Esc or SIGTERM sent during the flood
+constexpr long kMoreMemoryKb = 16L * 1024;  // beyond what the game held before the flood
+constexpr milliseconds kAnswer{5000};       // for Esc or SIGTERM sent during the flood
 
 // The flood's length: MORVAINE_FLOOD_SECONDS, else the given default.
 int floodSeconds(int otherwise) {

@@ -144,7 +144,7 @@ TEST_F(SoundDevice, ADeviceThatStopsTakingSamplesIsGivenUpAndNeverWaitedFor) {
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);  // open, never read
     ASSERT_GE(reader, 0);
-    writeSound(wav(32000, tone(32000 * 30)));  // 30 s: far more than the pipe holds
+    writeSound(wav(32000, tone(std::size_t{32000} * 30)));  // 30 s: far more than the pipe holds
     const std::string path = soundPath();
 
     const auto result = inChild(60s, [&]() -> std::string {
@@ -219,7 +219,11 @@ TEST_F(SoundDevice, ADataChunkLongerThanTheFileIsCutToIt) {
     for (const std::uint32_t declared : {2001u, 0x7FFFFFF0u, 0xFFFFFFF0u}) {
         std::vector<unsigned char> file = wav(8000, samples, declared);
         ASSERT_TRUE(checkWav(file));
-        EXPECT_EQ(file[40] | file[41] << 8 | file[42] << 16 | static_cast<std::uint32_t>(file[43]) << 24, 2000u);
+        const auto le32 = [&](std::size_t at) {
+            return static_cast<std::uint32_t>(file[at]) | static_cast<std::uint32_t>(file[at + 1]) << 8 |
+                   static_cast<std::uint32_t>(file[at + 2]) << 16 | static_cast<std::uint32_t>(file[at + 3]) << 24;
+        };
+        EXPECT_EQ(le32(40), 2000u) << "the data chunk's declared length";
         fs::remove_all(raw_);
         writeSound(wav(8000, samples, declared));
         const std::string path = soundPath();
