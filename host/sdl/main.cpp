@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "host/sdl/sdl_game.h"
@@ -26,7 +27,14 @@ int run() {
 
 int main(int, char**) {
     const int status = run();
-    // SDL's end would wait for a sound device that hangs.
-    if (!morvaine::SdlSound::deviceLeftBehind()) SDL_Quit();
+    if (morvaine::SdlSound::deviceLeftBehind()) {
+        // A sound device hangs: SDL's end would wait for it, and so would
+        // the flushing of every open stream at exit (SDL's disk driver
+        // writes through one). Only the game's own are flushed.
+        std::fflush(stdout);
+        std::fflush(stderr);
+        std::_Exit(status);
+    }
+    SDL_Quit();
     return status;
 }
