@@ -6,13 +6,18 @@
 # make bench   measure what the game costs to run (see BENCHMARKS.md)
 # make build   build only (installs nothing); make deps installs only
 # make package the Debian package, in build-package/
+# make fuzz    fuzz the sound loader for ten minutes (make test: one minute)
+# make soak    ten minutes of real play under Xvfb, memory and CPU every 10 s
+# make flood   a minute of 50,000 key-downs a second at the real window
+# make valgrind  a delivery cycle through the real window under valgrind
 JOBS ?= $(shell nproc)
 MAKEFLAGS += --no-print-directory
 PRESET_BUILD = cmake --preset $(1) >/dev/null && cmake --build --preset $(1) -j $(JOBS)
 SOURCES = git ls-files -- '*.cpp' '*.h'
 
 .PHONY: deps build build-ci build-sanitize build-release build-core play test test-ci test-sanitize \
-        format format-check tidy bench bench-short pictures icons sound package clean
+        format format-check tidy bench bench-short pictures icons sound package clean \
+        fuzz fuzz-short soak flood valgrind
 
 deps:
 	@sh scripts/install-deps.sh
@@ -41,6 +46,7 @@ test: deps
 	$(MAKE) build-ci build-sanitize build-core
 	$(MAKE) test-ci test-sanitize
 	$(MAKE) tidy
+	$(MAKE) fuzz-short
 
 test-ci:
 	ctest --preset ci -j $(JOBS)
@@ -77,5 +83,24 @@ sound: build
 package: deps
 	sh packaging/build-deb.sh build-package
 
+# The sound loader under libFuzzer, built with clang in build-fuzz.
+fuzz-short:
+	cmake --preset fuzz >/dev/null && cmake --build --preset fuzz -j $(JOBS)
+	sh tests/fuzz/run.sh build-fuzz 60
+
+fuzz:
+	cmake --preset fuzz >/dev/null && cmake --build --preset fuzz -j $(JOBS)
+	sh tests/fuzz/run.sh build-fuzz $${FUZZ_SECONDS:-600}
+
+# Long real-time runs, not part of make test.
+soak: build
+	sh tests/soak/soak.sh build $${SOAK_SECONDS:-600}
+
+flood: build
+	MORVAINE_FLOOD_SECONDS=60 build/tests/window/window_tests --gtest_filter='KeyFlood.*'
+
+valgrind: build
+	sh tests/valgrind/run.sh build
+
 clean:
-	rm -rf build build-ci build-sanitize build-release build-core build-package
+	rm -rf build build-ci build-sanitize build-release build-core build-package build-fuzz

@@ -8,10 +8,11 @@ packages="
   libsdl2-dev
   libcairo2-dev libgif-dev libjpeg62-turbo-dev libpng-dev
   libgtest-dev libbenchmark-dev
-  xvfb xdotool x11-utils imagemagick
+  xvfb xdotool x11-utils imagemagick libxtst-dev
   lintian desktop-file-utils appstream man-db
   time
   clang-format clang-tidy
+  clang libclang-rt-dev valgrind
 "
 
 missing=""

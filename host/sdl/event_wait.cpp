@@ -10,7 +10,7 @@
 
 namespace morvaine {
 
-EventWait::EventWait(SDL_Window* window) {
+EventWait::EventWait(SDL_Window* window, int signalFd) : signalFd_(signalFd) {
 #if defined(__linux__)
     // Linux lets a sleeping thread wake up to 50 us late by default, to save
     // power; a tick due at a millisecond should come at that millisecond.
@@ -28,12 +28,11 @@ EventWait::EventWait(SDL_Window* window) {
 
 namespace {
 
-// Waits for the display connection until the deadline (none: for ever).
-// Returns true when it woke for an event or a signal (SDL turns SIGINT and
-// SIGTERM into a quit event).
-bool pollUntil(int fd, std::optional<EventWait::TimePoint> deadline) {
+// Waits for the display connection or the signals until the deadline (none:
+// for ever). Returns true when it woke for one of them.
+bool pollUntil(int fd, int signalFd, std::optional<EventWait::TimePoint> deadline) {
     using namespace std::chrono;
-    pollfd watched{fd, POLLIN, 0};
+    pollfd watched[2] = {{fd, POLLIN, 0}, {signalFd, POLLIN, 0}};
     timespec timeout{};
     timespec* timeoutPtr = nullptr;
     if (deadline) {
@@ -42,7 +41,7 @@ bool pollUntil(int fd, std::optional<EventWait::TimePoint> deadline) {
         timeout.tv_nsec = static_cast<long>(left % 1000000000);
         timeoutPtr = &timeout;
     }
-    return ppoll(&watched, 1, timeoutPtr, nullptr) != 0;
+    return ppoll(watched, 2, timeoutPtr, nullptr) != 0;
 }
 
 }  // namespace
@@ -57,12 +56,16 @@ bool EventWait::until(std::optional<TimePoint> deadline) {
         // waits start warm.
         if (deadline && *deadline - now > 2ms)
             for (const auto early : {3000us, 1000us, 300us})
-                if (*deadline - steady_clock::now() > early && pollUntil(displayFd_, *deadline - early)) return true;
-        return pollUntil(displayFd_, deadline);
+                if (*deadline - steady_clock::now() > early && pollUntil(displayFd_, signalFd_, *deadline - early))
+                    return true;
+        return pollUntil(displayFd_, signalFd_, deadline);
     }
-    int ms = -1;
-    if (deadline) ms = static_cast<int>(duration_cast<milliseconds>(*deadline - now + 999us).count());
-    return SDL_WaitEventTimeout(nullptr, ms) != 0;
+    constexpr int kSliceMs = 50;
+    int ms = kSliceMs;
+    if (deadline) ms = std::min(ms, static_cast<int>(duration_cast<milliseconds>(*deadline - now + 999us).count()));
+    // A slice that ends with nothing is a wake-up all the same, so that the
+    // loop looks at the signals; with no deadline it comes at once again.
+    return SDL_WaitEventTimeout(nullptr, ms) != 0 || !deadline || steady_clock::now() < *deadline;
 }
 
 }  // namespace morvaine

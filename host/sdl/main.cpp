@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,14 @@ int main(int argc, char** argv) {
     case CommandLine::Action::Play: break;
     }
     const int status = run(line);
+    if (morvaine::SdlSound::deviceLeftBehind()) {
+        // A sound device hangs: SDL's end would wait for it, and so would
+        // the flushing of every open stream at exit (SDL's disk driver
+        // writes through one). Only the game's own are flushed.
+        std::fflush(stdout);
+        std::fflush(stderr);
+        std::_Exit(status);
+    }
     SDL_Quit();
     return status;
 }

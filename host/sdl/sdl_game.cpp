@@ -8,10 +8,15 @@
 #include "game/form1.h"
 #include "host/sdl/keymap.h"
 #include "host/sdl/quiet_stderr.h"
+#include "host/sdl/x11_display.h"
 #include "scene/decoding/picture_decoder.h"
 
 namespace morvaine {
 namespace {
+
+// Events handled in one turn of the loop at most: in a flood of keys the
+// timers and the signals still get their turn.
+constexpr int kEventsPerTurn = 256;
 
 // SDL falls back to drivers that draw nowhere a person can see.
 bool seenByAPerson(std::string_view driver) { return driver != "offscreen" && driver != "dummy" && driver != "evdev"; }
@@ -28,6 +33,8 @@ std::string executableDir() {
 bool SdlGame::start(std::optional<int> scale, std::string& error) {
     // A game that is left standing should not keep the screen awake.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // The ending signals come through signals_, not as SDL's quit event.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     int started = 0;
     {
         QuietStderr quiet;
@@ -43,14 +50,17 @@ bool SdlGame::start(std::optional<int> scale, std::string& error) {
         return false;
     }
 
+    keys_.emplace();
     pictures_ = std::make_unique<ScenePictures>();
     if (!decodeSpritePictures(*pictures_, error)) return false;
 
-    sound_.emplace(executableDir());
+    sound_.emplace(executableDir(), signals_.fd());
     if (!window_.create(scale, error)) {
         error = "can't open the window: " + error;
         return false;
     }
+    endWhenTheDisplayIsLost();
+    dropKeyUps(window_.sdl());
     scene_.emplace(*pictures_);
     runtime_.emplace(*scene_, clock_, *sound_);
 
@@ -62,7 +72,8 @@ bool SdlGame::start(std::optional<int> scale, std::string& error) {
     probe_.firstFrame();
     runtime_->setSkipIdleTicks(!probe_.everyTick());
     SDL_StopTextInput();
-    wait_.emplace(window_.sdl());
+    wait_.emplace(window_.sdl(), signals_.fd());
+    sound_->watchWhileWaiting(wait_->displayFd(), [] { SDL_PumpEvents(); });
     return true;
 }
 
@@ -87,16 +98,19 @@ bool SdlGame::redraw() {
 }
 
 bool SdlGame::handleEvents(std::string& error, bool& failed) {
+    int handled = 0;
     while (pump_) {
         pump_ = false;
+        SDL_PumpEvents();
         SDL_Event e;
-        while (SDL_PollEvent(&e)) {
+        while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
             switch (e.type) {
             case SDL_QUIT: return true;
             case SDL_KEYDOWN:
+                keys_->taken(e.key);
                 probe_.keyArrived();
                 runtime_->keyDown(virtualKey(e.key.keysym.sym), modifierMask(e.key.keysym.mod));
-                if (runtime_->ended()) return true;
+                if (runtime_->ended() || signals_.arrived()) return true;
                 probe_.keyShown(redraw());
                 break;
             case SDL_WINDOWEVENT:
@@ -114,6 +128,10 @@ bool SdlGame::handleEvents(std::string& error, bool& failed) {
                 break;
             default: break;
             }
+            if (++handled == kEventsPerTurn) {
+                pump_ = true;  // the rest next turn
+                return false;
+            }
         }
     }
     return false;
@@ -123,6 +141,7 @@ int SdlGame::loop(std::string& error) {
     for (;;) {
         bool failed = false;
         if (handleEvents(error, failed)) return failed ? 1 : 0;
+        if (signals_.arrived()) return 0;
         if (!drawError_.empty()) {
             error = drawError_;
             return 1;

@@ -14,6 +14,8 @@
 #include "host/sdl/game_window.h"
 #include "host/sdl/loop_probe.h"
 #include "host/sdl/sdl_sound.h"
+#include "host/sdl/signals.h"
+#include "host/sdl/waiting_keys.h"
 #include "scene/compositor.h"
 
 namespace morvaine {
@@ -47,9 +49,12 @@ private:
     // Shows what the last handler changed; tells whether there was anything.
     // A failure to show it is kept in drawError_.
     bool redraw();
-    // Handles the events waiting; tells whether the program ended.
+    // Handles the events waiting, a batch at most; tells whether the program
+    // ended.
     bool handleEvents(std::string& error, bool& failed);
 
+    // First: the signals are blocked before SDL starts any thread.
+    EndSignals signals_;
     std::unique_ptr<ScenePictures> pictures_;
     // Declared before the window, so that at the end the window goes first.
     std::optional<SdlSound> sound_;
@@ -59,6 +64,7 @@ private:
     std::optional<Runtime> runtime_;
     std::unique_ptr<Compositor> compositor_;
     std::optional<EventWait> wait_;
+    std::optional<WaitingKeys> keys_;
     LoopProbe probe_;
     bool pump_ = true;       // events may be waiting in SDL or in the display connection
     std::string drawError_;  // why the window could not be drawn; the loop ends on it

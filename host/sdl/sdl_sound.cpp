@@ -1,118 +1,237 @@
 #include "host/sdl/sdl_sound.h"
 
 #include <SDL.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <memory>
 #include <mutex>
 #include <optional>
-#include <thread>
 
 #include "host/runtime/sound_file.h"
 #include "host/sdl/quiet_stderr.h"
+#include "host/sdl/sound_decode.h"
 
 namespace morvaine {
 
 namespace {
 
-struct WavFree {
-    void operator()(Uint8* b) const { SDL_FreeWAV(b); }
+using Steady = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+// A device that takes no samples for this long is given up; opening it may
+// take a little longer (a sound server may be slow to answer).
+constexpr auto kNoProgress = 500ms;
+constexpr auto kOpening = 1000ms;
+// How long the game's end waits for the last device to close beyond four of
+// its buffers (SDL drains it for two; 46 ms for the game's own sound). After
+// an ending signal it doesn't wait.
+constexpr auto kClosingAtTheEnd = 40ms;
+
+std::atomic<bool> leftBehind{false};
+
+}  // namespace
+
+// Shared by the game's thread, the device's thread and SDL's audio thread,
+// which pulls the samples; it lives until the device has closed.
+struct SdlSound::Device {
+    explicit Device(DecodedSound s) : sound(std::move(s)), wake(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
+    ~Device() {
+        if (wake >= 0) ::close(wake);
+    }
+    Device(const Device&) = delete;
+    Device& operator=(const Device&) = delete;
+
+    // Tells the game's thread that something happened.
+    void poke() const {
+        const std::uint64_t one = 1;
+        if (wake >= 0 && ::write(wake, &one, sizeof one) < 0) {
+            // Full or closed: the game's thread has news waiting anyway.
+        }
+    }
+    // The device's thread: open, play until told to stop, close.
+    void run();
+    void stop() {
+        {
+            std::lock_guard lock(mutex);
+            stopping = true;
+        }
+        stopped.notify_all();
+    }
+
+    DecodedSound sound;
+    const int wake;  // eventfd: progress, opened, failed, closed
+
+    std::mutex mutex;  // guards what the audio callback shares
+    Uint32 offset = 0;
+    bool allDelivered = false;  // the last sample has gone to the device
+    std::optional<Steady::time_point> started;
+    bool stopping = false;
+    std::condition_variable stopped;
+
+    std::atomic<bool> opened{false}, failed{false}, closed{false};
+    std::atomic<long long> bufferUs{0};  // the opened device's buffer
 };
 
-// Shared with SDL's audio thread, which pulls the samples; it lives until
-// the device is closed.
-struct Playback {
-    std::unique_ptr<Uint8, WavFree> samples;
-    const Uint8* data = nullptr;
-    Uint32 length = 0;
-    Uint32 offset = 0;
-    Uint8 silence = 0;
-    bool allDelivered = false;  // the last sample has gone to the device
-    std::chrono::steady_clock::time_point started{};
-    bool startedSet = false;
-    std::mutex mutex;
-    std::condition_variable changed;
-};
+namespace {
 
 void feed(void* user, Uint8* stream, int len) {
-    auto* p = static_cast<Playback*>(user);
-    std::lock_guard lock(p->mutex);
-    if (!p->startedSet) {
-        p->started = std::chrono::steady_clock::now();
-        p->startedSet = true;
+    auto* d = static_cast<SdlSound::Device*>(user);
+    {
+        std::lock_guard lock(d->mutex);
+        if (!d->started) d->started = Steady::now();
+        const auto want = static_cast<Uint32>(len);
+        const Uint32 n = d->stopping ? 0 : std::min(want, d->sound.length - d->offset);
+        if (n > 0) SDL_memcpy(stream, d->sound.samples.get() + d->offset, n);
+        if (n < want) SDL_memset(stream + n, d->sound.spec.silence, want - n);
+        d->offset += n;
+        if (d->offset == d->sound.length) d->allDelivered = true;
     }
-    const auto want = static_cast<Uint32>(len);
-    const Uint32 n = std::min(want, p->length - p->offset);
-    if (n > 0) SDL_memcpy(stream, p->data + p->offset, n);
-    if (n < want) SDL_memset(stream + n, p->silence, want - n);
-    p->offset += n;
-    if (p->offset == p->length) p->allDelivered = true;
-    p->changed.notify_all();
+    d->poke();
 }
 
 }  // namespace
 
+void SdlSound::Device::run() {
+    SDL_AudioDeviceID device = 0;
+    {
+        QuietStderr quiet;  // ALSA talks when there is no sound card
+        if (SDL_WasInit(SDL_INIT_AUDIO) != 0 || SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+            SDL_AudioSpec want = sound.spec;
+            want.samples = 256;  // a short buffer: the end of the sound is known to within 12 ms
+            want.callback = feed;
+            want.userdata = this;
+            SDL_AudioSpec have{};
+            device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+            if (device != 0) {
+                sound.spec.silence = have.silence;
+                // SDL keeps the spec asked for (no changes allowed) and
+                // converts where the hardware differs.
+                bufferUs = static_cast<long long>(want.samples) * 1000000 / want.freq;
+            }
+        }
+    }
+    if (device == 0) {
+        failed = true;
+        closed = true;
+        poke();
+        return;
+    }
+    opened = true;
+    poke();
+    SDL_PauseAudioDevice(device, 0);
+    {
+        std::unique_lock lock(mutex);
+        stopped.wait(lock, [&] { return stopping; });
+    }
+    SDL_CloseAudioDevice(device);
+    closed = true;
+    poke();
+}
+
+namespace {
+
+enum class News { Some, None, Signal };
+
+// Waits for the device's news or an ending signal, until the deadline; the
+// watched descriptor readable calls onReadable and goes on waiting.
+News waitForNews(int wake, int signalFd, Steady::time_point deadline, int watchedFd = -1,
+                 const std::function<void()>& onReadable = {}) {
+    for (;;) {
+        pollfd watched[3] = {{wake, POLLIN, 0}, {signalFd, POLLIN, 0}, {watchedFd, POLLIN, 0}};
+        const auto left = std::max<long long>(
+            0, std::chrono::duration_cast<std::chrono::nanoseconds>(deadline - Steady::now()).count());
+        const timespec timeout{static_cast<time_t>(left / 1000000000), static_cast<long>(left % 1000000000)};
+        if (ppoll(watched, 3, &timeout, nullptr) <= 0) return News::None;
+        if (watched[1].revents != 0) return News::Signal;
+        if (watched[0].revents != 0) {
+            std::uint64_t count = 0;
+            return ::read(wake, &count, sizeof count) > 0 ? News::Some : News::None;
+        }
+        if (onReadable) onReadable();
+    }
+}
+
+bool signalled(int signalFd) {
+    pollfd p{signalFd, POLLIN, 0};
+    return signalFd >= 0 && ::poll(&p, 1, 0) > 0;
+}
+
+}  // namespace
+
+bool SdlSound::deviceLeftBehind() { return leftBehind; }
+
 SdlSound::~SdlSound() {
-    finishClosing();
-    if (audioUp_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (last_ && !last_->closed) {
+        const auto giveUp = signalled(signalFd_)
+                                ? Steady::now()
+                                : Steady::now() + kClosingAtTheEnd + 4 * std::chrono::microseconds(last_->bufferUs);
+        while (!last_->closed && Steady::now() < giveUp) waitForNews(last_->wake, -1, giveUp);
+        if (!last_->closed) leftBehind = true;
+    }
+    if (!leftBehind && SDL_WasInit(SDL_INIT_AUDIO) != 0) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 void SdlSound::playAndWait(std::string_view path) {
-    const auto file = readSoundFile(path, besideDir_);
-    if (!file) return;
-    SDL_AudioSpec spec{};
-    Uint8* raw = nullptr;
-    Uint32 length = 0;
-    SDL_RWops* rw = SDL_RWFromConstMem(file->data(), static_cast<int>(file->size()));
-    if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &raw, &length)) return;
-    auto playback = std::make_unique<Playback>();
-    playback->samples.reset(raw);
-    const int frameBytes = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
-    if (frameBytes <= 0 || length < static_cast<Uint32>(frameBytes) || spec.freq <= 0) return;
-    finishClosing();
-    std::optional<QuietStderr> quiet(std::in_place);  // until the device is open
-    if (!audioUp_) {
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
-        audioUp_ = true;
-    }
-
-    playback->data = raw;
-    playback->length = length - length % static_cast<Uint32>(frameBytes);
-    spec.samples = 256;  // a short buffer: the end of the sound is known to within 12 ms
-    spec.callback = feed;
-    spec.userdata = playback.get();
-    SDL_AudioSpec have{};
-    const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &spec, &have, 0);
-    quiet.reset();
-    if (device == 0) return;
-    playback->silence = have.silence;
-
-    // The sound has played when the device has taken its last sample and
-    // the sound's own length has passed since the device started.
-    const auto soundLength = std::chrono::microseconds(
-        static_cast<long long>(playback->length / static_cast<Uint32>(frameBytes)) * 1000000 / spec.freq);
-    const auto bufferLength = std::chrono::microseconds(static_cast<long long>(have.samples) * 1000000 / have.freq);
-    SDL_PauseAudioDevice(device, 0);
-    {
-        std::unique_lock lock(playback->mutex);
-        // A device that stops asking for samples must not hang the game.
-        const auto giveUp = std::chrono::steady_clock::now() + soundLength + 4 * bufferLength + std::chrono::seconds(1);
-        playback->changed.wait_until(lock, giveUp, [&] { return playback->allDelivered; });
-        if (playback->startedSet) {
-            const auto end = playback->started + soundLength;
-            lock.unlock();
-            std::this_thread::sleep_until(std::min(end, giveUp));
+    if (signalled(signalFd_)) return;
+    // The last device closes beside the game after its sound; one that is
+    // still closing after a while is stuck, and so is the sound.
+    if (last_ && !last_->closed) {
+        const auto giveUp = Steady::now() + kNoProgress;
+        while (!last_->closed && Steady::now() < giveUp)
+            if (waitForNews(last_->wake, signalFd_, giveUp) == News::Signal) return;
+        if (!last_->closed) {
+            leftBehind = true;
+            return;
         }
     }
-    // SDL lets a closing device drain for two buffers and then joins its
-    // thread: done beside the game, so that the call returns at the end of
-    // the sound.
-    closing_ = std::thread([device, done = std::move(playback)] { SDL_CloseAudioDevice(device); });
-}
+    last_.reset();
 
-void SdlSound::finishClosing() {
-    if (closing_.joinable()) closing_.join();
+    auto file = readSoundFile(path, besideDir_);
+    if (!file) return;
+    std::optional<DecodedSound> sound = decodeSound(std::move(*file));
+    if (!sound) return;
+    const auto duration = sound->duration;
+    auto device = std::make_shared<Device>(std::move(*sound));
+    if (device->wake < 0) return;
+    // An SDL thread: SDL frees what it keeps for the thread when it ends.
+    auto* held = new std::shared_ptr<Device>(device);
+    SDL_Thread* thread = SDL_CreateThread(
+        [](void* p) {
+            const std::unique_ptr<std::shared_ptr<Device>> d(static_cast<std::shared_ptr<Device>*>(p));
+            (*d)->run();
+            return 0;
+        },
+        "morvaine-sound", held);
+    if (!thread) {
+        delete held;
+        return;
+    }
+    SDL_DetachThread(thread);
+    last_ = device;
+
+    // The sound has played when the device has taken its last sample and
+    // the sound's own length has passed since the device started. A device
+    // that goes quiet is given up; a slow one too, at the latest.
+    const auto latest = Steady::now() + kOpening + duration + kNoProgress;
+    auto giveUp = Steady::now() + kOpening;
+    for (;;) {
+        std::optional<Steady::time_point> end;
+        {
+            std::lock_guard lock(device->mutex);
+            if (device->allDelivered) end = *device->started + duration;
+        }
+        const auto now = Steady::now();
+        if (device->failed || (end && now >= *end) || now >= giveUp) break;
+        const News news =
+            waitForNews(device->wake, signalFd_, end ? std::min(*end, giveUp) : giveUp, watchedFd_, onReadable_);
+        if (news == News::Signal) break;
+        if (news == News::Some && device->opened) giveUp = std::min(latest, Steady::now() + kNoProgress);
+    }
+    device->stop();
 }
 
 }  // namespace morvaine

@@ -341,6 +341,15 @@ void Session::installSound() {
     fs::copy_file(MORVAINE_SOUND_FILE, soundPath(), fs::copy_options::overwrite_existing);
 }
 
+void Session::killServer() {
+    if (display_) XCloseDisplay(display_);
+    display_ = nullptr;
+    gone_ = true;
+    goneSeen_ = SteadyClock::now();
+    if (server_) ::kill(server_->pid(), SIGKILL);
+    if (server_) server_->waitExit(kEventually);
+}
+
 std::vector<std::string> Session::displayEnvironment() const {
     std::vector<std::string> env = gameEnvironment();
     env.push_back("DISPLAY=" + displayName_);
@@ -350,18 +359,20 @@ std::vector<std::string> Session::displayEnvironment() const {
     return env;
 }
 
-void Session::startGame(const std::vector<std::string>& args) {
+void Session::startGame(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv) {
     const fs::path program = binDir_ / "morvaine";
     fs::copy_file(MORVAINE_GAME, program, fs::copy_options::overwrite_existing);
     fs::permissions(program, fs::perms::owner_all, fs::perm_options::replace);
-    startInstalledGame(program, args);
+    startInstalledGame(program, args, extraEnv);
 }
 
-void Session::startInstalledGame(const fs::path& program, const std::vector<std::string>& args) {
+void Session::startInstalledGame(const fs::path& program, const std::vector<std::string>& args,
+                                 const std::vector<std::string>& extraEnv) {
     Child::Options o;
     o.argv = {program.string()};
     o.argv.insert(o.argv.end(), args.begin(), args.end());
     o.env = displayEnvironment();
+    o.env.insert(o.env.end(), extraEnv.begin(), extraEnv.end());
     o.cwd = runDir_;
     o.out = dir_ / "game.out";
     o.err = gameErr_;

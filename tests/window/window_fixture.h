@@ -147,10 +147,11 @@ public:
     void installSound();
 
     // Starts the game with these arguments and waits until its window is
-    // mapped.
-    void startGame(const std::vector<std::string>& args = {});
+    // mapped; extraEnv (NAME=value) is added to the game's environment.
+    void startGame(const std::vector<std::string>& args = {}, const std::vector<std::string>& extraEnv = {});
     // The same for a game installed elsewhere, run where it is.
-    void startInstalledGame(const fs::path& program, const std::vector<std::string>& args = {});
+    void startInstalledGame(const fs::path& program, const std::vector<std::string>& args = {},
+                            const std::vector<std::string>& extraEnv = {});
     // The environment the game runs in on this session's display.
     std::vector<std::string> displayEnvironment() const;
     Child& game() { return *game_; }
@@ -172,6 +173,10 @@ public:
     // destroyed; sets goneSeen().
     bool windowGone();
     TimePoint goneSeen() const { return goneSeen_; }
+
+    // Ends the X server under the running game, as a crashed display server
+    // would end; the test's own connection to it is closed first.
+    void killServer();
 
     // Keeps the session's folder after the test, for a look at what failed.
     void keepFolder() { folder_.keep(); }
