@@ -5,12 +5,14 @@
 #              clang-tidy, and build the core alone without SDL
 # make bench   measure what the game costs to run (see BENCHMARKS.md)
 # make build   build only (installs nothing); make deps installs only
+# make web     build the browser game into build/web; make serve-web serves
+#              it on 127.0.0.1 (WEB_PORT, 8789 unless told)
 JOBS ?= $(shell nproc)
 PRESET_BUILD = cmake --preset $(1) >/dev/null && cmake --build --preset $(1) -j $(JOBS)
 SOURCES = git ls-files -- '*.cpp' '*.h'
 
 .PHONY: deps build build-ci build-sanitize build-release build-core play test test-ci test-sanitize \
-        format format-check tidy bench bench-short pictures sound clean
+        format format-check tidy bench bench-short pictures sound clean web serve-web
 
 deps:
 	@sh scripts/install-deps.sh
@@ -30,6 +32,15 @@ build-release:
 # The scene, the rules and the runtime build on their own, with no SDL.
 build-core:
 	$(call PRESET_BUILD,core)
+
+# The browser game: build-web is emscripten's build tree, build/web the page.
+web:
+	$(call PRESET_BUILD,web)
+
+WEB_PORT ?= 8789
+serve-web: web
+	@echo "Morvaine in the browser: http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C stops the server)"
+	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory build/web
 
 play: deps build
 	./build/morvaine
@@ -70,4 +81,4 @@ sound: build
 	cmake --build build --target sound
 
 clean:
-	rm -rf build build-ci build-sanitize build-release build-core
+	rm -rf build build-ci build-sanitize build-release build-core build-web
