@@ -1,8 +1,9 @@
 # make play    install what is missing, build the game and play it
 # make test    install what is missing; check the layout of the code, build
 #              with warnings as errors, then with AddressSanitizer and
-#              UndefinedBehaviorSanitizer, run every test in both, run
-#              clang-tidy, and build the core alone without SDL
+#              UndefinedBehaviorSanitizer, run every test in both (the
+#              browser game's in headless Chromium once), run clang-tidy,
+#              and build the core alone without SDL and the browser game
 # make bench   measure what the game costs to run (see BENCHMARKS.md)
 # make build   build only (installs nothing); make deps installs only
 # make web     build the browser game into build/web; make serve-web serves
@@ -47,7 +48,7 @@ play: deps build
 
 test: deps
 	$(MAKE) format-check
-	$(MAKE) build-ci build-sanitize build-core
+	$(MAKE) build-ci build-sanitize build-core web
 	$(MAKE) test-ci test-sanitize
 	$(MAKE) tidy
 

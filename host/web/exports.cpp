@@ -63,6 +63,7 @@ EMSCRIPTEN_KEEPALIVE int morvaine_wake() { return game().wake(); }
 EMSCRIPTEN_KEEPALIVE int morvaine_advance_to(double ms) { return game().advanceTo(static_cast<std::uint64_t>(ms)); }
 
 EMSCRIPTEN_KEEPALIVE double morvaine_now() { return static_cast<double>(game().now()); }
+EMSCRIPTEN_KEEPALIVE double morvaine_epoch() { return game().epoch(); }
 EMSCRIPTEN_KEEPALIVE double morvaine_ticks() { return static_cast<double>(game().ticks()); }
 
 }  // extern "C"

@@ -21,6 +21,7 @@ bool WebGame::start(bool virtualClock, std::uint64_t soundMs, std::string& error
         return false;
     }
     virtual_ = virtualClock;
+    pageClock_.startNow();
     SoundPlayer* sound = &pageSound_;
     if (virtual_) {
         clock_ = &virtualClock_;

@@ -41,6 +41,8 @@ public:
     int advanceTo(std::uint64_t ms);
 
     std::uint64_t now() { return clock_->nowMs(); }
+    // The page clock's reading (performance.now) at the game's time 0.
+    double epoch() const { return pageClock_.epoch(); }
     std::uint64_t ticks() const { return ticks_; }
     const std::uint32_t* frame() const { return compositor_->frame().data(); }
 

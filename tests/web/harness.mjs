@@ -3,11 +3,12 @@
 // headless, with a fresh profile, driven by puppeteer-core.
 import { createServer } from 'node:http';
 import { readFile, mkdtemp, rm } from 'node:fs/promises';
-import { existsSync } from 'node:fs';
+import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { execFileSync } from 'node:child_process';
 import puppeteer from 'puppeteer-core';
+import { readPng } from './png.mjs';
 
 export const kWidth = 789;
 export const kHeight = 474;
@@ -48,7 +49,7 @@ export async function serve({ sound = 'file' } = {}) {
   return {
     url: `http://127.0.0.1:${server.address().port}/`,
     requests,
-    close: () => new Promise((resolve) => server.close(resolve)),
+    close: () => new Promise((resolve) => { server.close(resolve); server.closeAllConnections(); }),
   };
 }
 
@@ -68,6 +69,8 @@ export async function launch({ width = 1000, height = 700 } = {}) {
     '--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
     '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`,
     `--window-size=${width},${height}`,
+    // Headless Chromium lets any page start audio; a desktop one waits for a gesture.
+    '--autoplay-policy=document-user-activation-required',
   ];
   // Chromium won't start as root with its sandbox; a user keeps it.
   if (process.getuid?.() === 0) args.push('--no-sandbox');
@@ -92,9 +95,121 @@ export async function openGame(browser, url, query = '') {
   return page;
 }
 
+// A new size of the page, once the page has laid itself out again.
+export async function resize(page, width, height) {
+  await page.setViewport({ width, height });
+  await page.waitForFunction((w, h) => innerWidth === w && innerHeight === h, {}, width, height);
+  await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+}
+
 // The flag changes a log holds, without their times: "show Fish1(1)".
 export const changesOf = (log) => log.split('\n').filter(Boolean).map((l) => l.replace(/^\d+ /, ''));
 export const entries = (log) => log.split('\n').filter(Boolean).map((l) => {
   const [ms, what, sprite] = l.split(' ');
   return { ms: Number(ms), what, sprite };
 });
+
+// The native compositor's frames: the replay tool runs script (lines of
+// "MS KEY") on the virtual clock and writes the frame at each of times.
+export function nativeFrames(scriptText, times, extraArgs = []) {
+  const replay = process.env.MORVAINE_REPLAY ?? path.join(root, 'build/morvaine-replay');
+  if (!existsSync(replay)) throw new Error(`no replay tool at ${replay}: build it first (make build)`);
+  const dir = mkdtempSync(path.join(tmpdir(), 'morvaine-frames-'));
+  try {
+    const script = path.join(dir, 'frames.script');
+    writeFileSync(script, scriptText);
+    const args = [script, '--until', String(Math.max(0, ...times)), ...extraArgs];
+    for (const ms of times) args.push('--frame', `${ms}:${path.join(dir, `${ms}.png`)}`);
+    execFileSync(replay, args, { stdio: ['ignore', 'ignore', 'inherit'] });
+    return times.map((ms) => readPng(readFileSync(path.join(dir, `${ms}.png`))));
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+export function replayTool() {
+  return process.env.MORVAINE_REPLAY ?? path.join(root, 'build/morvaine-replay');
+}
+
+// Where two frames of RGB differ: the count and the first place.
+export function compareRgb(expected, actual, scale = 1) {
+  let differ = 0, first = null;
+  const aw = expected.width * scale;
+  for (let y = 0; y < expected.height * scale; ++y)
+    for (let x = 0; x < aw; ++x) {
+      const e = (Math.floor(y / scale) * expected.width + Math.floor(x / scale)) * 4, a = (y * aw + x) * 4;
+      if (expected.rgba[e] !== actual[a] || expected.rgba[e + 1] !== actual[a + 1] ||
+          expected.rgba[e + 2] !== actual[a + 2]) {
+        if (first === null) first = { x, y, expected: [...expected.rgba.subarray(e, e + 3)], actual: [actual[a], actual[a + 1], actual[a + 2]] };
+        ++differ;
+      }
+    }
+  return { differ, first };
+}
+
+// The canvas as drawn, RGBA bytes.
+export async function canvasPixels(page) {
+  const base64 = await page.evaluate(() => {
+    const c = document.getElementById('console');
+    const bytes = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+    let s = '';
+    for (let i = 0; i < bytes.length; i += 0x8000) s += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+    return btoa(s);
+  });
+  return Buffer.from(base64, 'base64');
+}
+
+// A replay script: one key-down a line, "MS KEY [MASK]", KEY a name or a
+// virtual-key number; '#' starts a comment line.
+const kKeyNames = { Esc: 27, F1: 112, F2: 113, Left: 37, Right: 39 };
+export function parseScript(text) {
+  return text.split('\n').map((l) => l.trim()).filter((l) => l && !l.startsWith('#')).map((l) => {
+    const [ms, key, mask] = l.split(/\s+/);
+    return { ms: Number(ms), keyCode: kKeyNames[key] ?? Number(key), shift: Number(mask ?? 0) };
+  });
+}
+
+// The key Chromium is told to press for a virtual-key code.
+const kPressed = { 27: 'Escape', 112: 'F1', 113: 'F2', 37: 'ArrowLeft', 39: 'ArrowRight' };
+function keyToPress(keyCode) {
+  if (kPressed[keyCode]) return kPressed[keyCode];
+  if (keyCode >= 65 && keyCode <= 90) return `Key${String.fromCharCode(keyCode)}`;
+  if (keyCode >= 48 && keyCode <= 57) return `Digit${keyCode - 48}`;
+  throw new Error(`no key to press for virtual-key ${keyCode}`);
+}
+const kModifiers = [[1, 'Shift'], [2, 'Control'], [4, 'Alt']];
+
+// A real key press in the page, its modifiers held around it.
+export async function pressKey(page, keyCode, shift = 0) {
+  const held = kModifiers.filter(([bit]) => shift & bit).map(([, name]) => name);
+  for (const m of held) await page.keyboard.down(m);
+  await page.keyboard.press(keyToPress(keyCode));
+  for (const m of held.reverse()) await page.keyboard.up(m);
+  await page.evaluate(() => window.morvaine.settled());
+}
+
+// Plays events on a page that runs on the virtual clock, as the replay tool
+// does: each key at its time after the ticks due by then, the frames asked
+// for drawn at their times, then on to until. Stops when the game is off.
+export async function playOnVirtualClock(page, events, { until, frameTimes = [], onFrame = async () => {} } = {}) {
+  const times = [...frameTimes].sort((a, b) => a - b);
+  const framesUpTo = async (ms, inclusive) => {
+    while (times.length && (inclusive ? times[0] <= ms : times[0] < ms)) {
+      const at = times.shift();
+      await page.evaluate((t) => window.morvaine.advanceTo(t), at);
+      await onFrame(at);
+    }
+  };
+  const off = () => page.evaluate(() => window.morvaine.isOff());
+  for (const e of events) {
+    if (await off()) return;
+    await framesUpTo(e.ms, false);
+    await page.evaluate((t) => window.morvaine.advanceTo(t), e.ms);
+    await pressKey(page, e.keyCode, e.shift);
+  }
+  if (await off()) return;
+  const last = events.length ? events[events.length - 1].ms : 0;
+  const end = Math.max(until ?? last, await page.evaluate(() => window.morvaine.now()));
+  await framesUpTo(end, true);
+  await page.evaluate((t) => window.morvaine.advanceTo(t), end);
+}

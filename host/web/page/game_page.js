@@ -162,13 +162,17 @@
 
   // ------------------------------------------------------------ layout
   // Whole steps of the console's size where the page has room, else as
-  // large as fits.
+  // large as fits; centred on whole pixels, so that no pixel is split.
   function fit() {
     const room = Math.min(innerWidth / W, innerHeight / H);
     const scale = room >= 1 ? Math.floor(room) : room;
-    canvas.style.width = `${W * scale}px`;
-    canvas.style.height = `${H * scale}px`;
+    const w = Math.floor(W * scale), h = Math.floor(H * scale);
+    canvas.style.width = `${w}px`;
+    canvas.style.height = `${h}px`;
     canvas.classList.toggle('smaller', scale < 1);
+    const stage = document.getElementById('stage');
+    stage.style.left = `${Math.max(0, Math.floor((innerWidth - w) / 2))}px`;
+    stage.style.top = `${Math.max(0, Math.floor((innerHeight - h) / 2))}px`;
   }
 
   async function boot() {
@@ -177,8 +181,8 @@
     } catch (e) {
       return fail(`the pictures can't be decoded (${e})`);
     }
-    epoch = performance.now() - Module._morvaine_now();
     if (!Module._morvaine_start(virtualClock ? 1 : 0, soundMs)) return;
+    epoch = Module._morvaine_epoch();
     window.addEventListener('keydown', onKeyDown);
     canvas.addEventListener('pointerdown', onPointerDown);
     document.getElementById('switch-on').addEventListener('click', () => location.reload());

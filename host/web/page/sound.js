@@ -11,6 +11,8 @@ const morvaineSound = (() => {
 
   // Called from every key press and pointer press: a gesture lets audio start.
   function unlock() {
+    const activation = navigator.userActivation;
+    if (activation && !activation.hasBeenActive) return;
     try {
       if (!context) context = new AudioContext();
       if (context.state === 'suspended') context.resume().catch(() => {});
@@ -56,7 +58,12 @@ const morvaineSound = (() => {
     const ended = new Promise((resolve) => { source.onended = resolve; });
     const started = performance.now();
     source.start();
-    await Promise.race([ended, sleep(buffer.duration * 1000 + 1000)]);
+    const length = buffer.duration * 1000;
+    await Promise.race([ended, sleep(length + 1000)]);
+    // Some outputs report the end once the last samples are queued: the
+    // sound has played when its own length has passed too.
+    const rest = started + length - performance.now();
+    if (rest > 0) await sleep(rest);
     plays.push({ path, asked, played: true, started, ended: performance.now(), seconds: buffer.duration });
   }
 
