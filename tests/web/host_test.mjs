@@ -148,3 +148,30 @@ test('before any gesture audio does not start, and the sound is skipped', async 
   assert.ok(entries(s.log).some((e) => e.ms > 0), 'F1 cleared the power-on display');
   await page.close();
 });
+
+test('a page that was frozen in the background goes on with one late tick per timer, no burst', async () => {
+  const page = await openGame(chromium.browser, server.url);
+  await pressKey(page, 113);  // game B: the fish swim
+  await page.waitForFunction(() => window.morvaine.ticks() > 3);
+  const devtools = await page.createCDPSession();
+  // As a browser does with a tab in the background: no timer runs.
+  const frozen = await page.evaluate(() => performance.now());
+  await devtools.send('Page.setWebLifecycleState', { state: 'frozen' });
+  const frozenAt = Date.now();
+  await sleep(2000);
+  await devtools.send('Page.setWebLifecycleState', { state: 'active' });
+  const thawed = await page.evaluate(() => performance.now());
+  const ticks = await page.evaluate(() => window.morvaine.ticks());
+  await sleep(1800);
+  const s = await page.evaluate(() => ({ wakes: window.morvaine.wakes(), ticks: window.morvaine.ticks() }));
+  assert.ok(Date.now() - frozenAt >= 2000);
+  assert.deepEqual(s.wakes.filter((w) => w.at > frozen + 100 && w.at < thawed - 100), [], 'frozen, nothing ran');
+  // The first wake-up after the freeze: every timer that came due, the
+  // engine's thousands of milliseconds among them, ticks once.
+  const first = s.wakes.find((w) => w.at >= thawed - 50);
+  assert.ok(first, 'the game woke after the freeze');
+  assert.ok(first.ticks >= 1 && first.ticks <= 15, `${first.ticks} ticks in one wake-up`);
+  assert.ok(s.wakes.every((w) => w.ticks <= 15));
+  assert.ok(s.ticks > ticks, 'the game went on');
+  await page.close();
+});

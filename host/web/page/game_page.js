@@ -94,11 +94,17 @@
     wakeTimer = setTimeout(wake, delay);
   }
 
+  // The ticks each of the last wake-ups delivered, for the tests.
+  const wakes = [];
   function wake() {
     wakeTimer = null;
     wakeAt = null;
     if (busy || off) return;
-    after(Module._morvaine_wake());
+    const before = Module._morvaine_ticks();
+    const delay = Module._morvaine_wake();
+    wakes.push({ at: performance.now(), ticks: Module._morvaine_ticks() - before });
+    if (wakes.length > 256) wakes.shift();
+    after(delay);
   }
 
   // ------------------------------------------------------------ keys
@@ -205,6 +211,7 @@
     isOff: () => off,
     isBusy: () => busy,
     wakePending: () => wakeTimer !== null,
+    wakes: () => wakes.map((w) => Object.assign({}, w)),
     wakeAt: () => wakeAt,
     settled,
     ticks: () => (busy ? null : Module._morvaine_ticks()),
