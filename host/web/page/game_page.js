@@ -9,6 +9,8 @@
 // a virtual clock they move themselves.
 (() => {
   const W = 789, H = 474;
+  // The logs keep the latest this many entries, hours of play.
+  const kLogLimit = 200000;
   const params = new URLSearchParams(location.search);
   const virtualClock = params.get('clock') === 'virtual';
   const soundMs = Number(params.get('soundMs') ?? 0);
@@ -52,6 +54,7 @@
     },
     logChange(ms, set, index, visible) {
       log.push(`${ms} ${visible ? 'show' : 'hide'} ${set}(${index})`);
+      if (log.length > kLogLimit) log.splice(0, kLogLimit / 2);
     },
   };
 
@@ -124,13 +127,14 @@
       const key = queue.shift();
       key.delivered = performance.now();
       keys.push(key);
+      if (keys.length > kLogLimit) keys.splice(0, kLogLimit / 2);
       delay = await Module.ccall('morvaine_key', 'number', ['number', 'number'], [key.keyCode, key.shift],
                                  { async: true });
       key.returned = performance.now();
       if (delay === -2) break;
     }
     busy = false;
-    if (!off) after(delay === -1 && !virtualClock ? Module._morvaine_wake() : delay);
+    if (!off) after(delay);
     else queue.length = 0;
     const waiters = settledWaiters;
     settledWaiters = [];

@@ -33,7 +33,17 @@ const morvaineSound = (() => {
     return context.state === 'running';
   }
 
+  // The game's handler waits on this promise, so it must settle, and never
+  // as a failure.
   async function playAndWait(path) {
+    try {
+      await play(path);
+    } catch (e) {
+      plays.push({ path, asked: performance.now(), played: false, why: `failed: ${e}` });
+    }
+  }
+
+  async function play(path) {
     const asked = performance.now();
     const skip = (why) => { plays.push({ path, asked, played: false, why }); };
     if (!(await running())) return skip('no audio');
