@@ -9,13 +9,15 @@ const morvaineSound = (() => {
   const plays = [];
   const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-  // Called from every key press and pointer press: a gesture lets audio start.
+  // Called from every key press and pointer press: a gesture lets audio
+  // start. Between sounds the context is suspended, so that no audio thread
+  // renders silence all through play.
   function unlock() {
     const activation = navigator.userActivation;
-    if (activation && !activation.hasBeenActive) return;
+    if (context || (activation && !activation.hasBeenActive)) return;
     try {
-      if (!context) context = new AudioContext();
-      if (context.state === 'suspended') context.resume().catch(() => {});
+      context = new AudioContext();
+      context.suspend().catch(() => {});
     } catch (e) {
       context = null;
     }
@@ -74,6 +76,7 @@ const morvaineSound = (() => {
     // sound has played when its own length has passed too.
     const rest = started + length - performance.now();
     if (rest > 0) await sleep(rest);
+    context.suspend().catch(() => {});
     plays.push({ path, asked, played: true, started, ended: performance.now(), seconds: buffer.duration });
   }
 
