@@ -9,6 +9,7 @@
 # make web     build the browser game into build/web; make serve-web serves
 #              it on 127.0.0.1 (WEB_PORT, 8789 unless told)
 JOBS ?= $(shell nproc)
+MAKEFLAGS += --no-print-directory
 PRESET_BUILD = cmake --preset $(1) >/dev/null && cmake --build --preset $(1) -j $(JOBS)
 SOURCES = git ls-files -- '*.cpp' '*.h'
 

@@ -53,7 +53,8 @@ std::optional<double> wavSeconds(const char* path) {
         } else if (std::memcmp(b.data() + at, "data", 4) == 0) {
             if (rate == 0 || align == 0) return std::nullopt;
             const std::size_t have = std::min<std::size_t>(size, b.size() - at - 8);
-            return static_cast<double>(have / align) / rate;
+            const std::size_t wholeFrames = have / align;
+            return static_cast<double>(wholeFrames) / rate;
         }
         at += 8 + size + (size & 1u);
     }

@@ -19,13 +19,13 @@ struct FishLane {
 };
 
 // clang-format off
-constexpr std::array<FishLane, 5> kLanes{{
+constexpr auto kLanes = std::to_array<FishLane>({
     {SetId::Fish1, SetId::Turtle1, &GameState::FishPos1, &GameState::FishActive1, TimerId::tarta1, true, TimerId::Fishone},
     {SetId::Fish2, SetId::Turtle2, &GameState::FishPos2, &GameState::FishActive2, TimerId::tarta2, false, TimerId::Fishtwo},
     {SetId::Fish3, SetId::Turtle3, &GameState::FishPos3, &GameState::FishActive3, TimerId::tarta3, false, TimerId::Fishthree},
     {SetId::Fish4, SetId::Turtle4, &GameState::FishPos4, &GameState::FishActive4, TimerId::tarta4, false, TimerId::Fishfour},
     {SetId::Fish5, SetId::Turtle5, &GameState::FishPos5, &GameState::FishActive5, TimerId::tarta5, false, TimerId::Fishfive},
-}};
+});
 // clang-format on
 
 }  // namespace

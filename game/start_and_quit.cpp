@@ -22,13 +22,13 @@ struct KeyDispatch {
         Gate gate;
         void (Form1::*action)();
     };
-    static constexpr std::array<Row, 5> kRows{{
+    static constexpr auto kRows = std::to_array<Row>({
         {kKeyEscape, Gate::None, &Form1::pressEsc},
         {kKeyF1, Gate::BeforePlay, &Form1::pressF1},
         {kKeyF2, Gate::BeforePlay, &Form1::pressF2},
         {kKeyLeft, Gate::AtRestInPlay, &Form1::pressLeft},
         {kKeyRight, Gate::AtRestInPlay, &Form1::pressRight},
-    }};
+    });
 
     static bool passes(Gate gate, const GameState& s) {
         switch (gate) {

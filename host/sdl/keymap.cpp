@@ -15,7 +15,7 @@ struct KeyPair {
 
 // Keys with a virtual-key code of their own beyond letters, digits and F-keys.
 // clang-format off
-constexpr std::array<KeyPair, 38> kNamedKeys{{
+constexpr auto kNamedKeys = std::to_array<KeyPair>({
     {SDLK_BACKSPACE, 8},    {SDLK_TAB, 9},         {SDLK_RETURN, 13},     {SDLK_PAUSE, 19},
     {SDLK_CAPSLOCK, 20},    {SDLK_ESCAPE, kKeyEscape}, {SDLK_SPACE, 32},  {SDLK_PAGEUP, 33},
     {SDLK_PAGEDOWN, 34},    {SDLK_END, 35},        {SDLK_HOME, 36},       {SDLK_LEFT, kKeyLeft},
@@ -26,7 +26,7 @@ constexpr std::array<KeyPair, 38> kNamedKeys{{
     {SDLK_SCROLLLOCK, 145}, {SDLK_KP_MULTIPLY, 106}, {SDLK_KP_PLUS, 107}, {SDLK_KP_MINUS, 109},
     {SDLK_KP_PERIOD, 110},  {SDLK_KP_DIVIDE, 111}, {SDLK_SEMICOLON, 186}, {SDLK_EQUALS, 187},
     {SDLK_COMMA, 188},      {SDLK_MINUS, 189},
-}};
+});
 // clang-format on
 
 }  // namespace

@@ -38,8 +38,7 @@ struct JpegError {
 [[noreturn]] void jpegFailed(j_common_ptr info) { std::longjmp(reinterpret_cast<JpegError*>(info->err)->escape, 1); }
 void jpegQuiet(j_common_ptr) {}
 
-}  // namespace
-
+// One GIF's first image, its transparent index (if any) clear.
 bool decodeGif(const unsigned char* data, std::size_t size, Picture& out) {
     Bytes in{data, size};
     int status = 0;
@@ -114,8 +113,6 @@ bool decodeJpeg(const unsigned char* data, std::size_t size, Picture& out, const
     jpeg_destroy_decompress(&info);
     return true;
 }
-
-namespace {
 
 const EmbeddedFile* findFile(std::string_view name) {
     for (const EmbeddedFile& f : embeddedPictures())

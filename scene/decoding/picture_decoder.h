@@ -21,9 +21,4 @@ bool decodeSpritePictures(ScenePictures& out, std::string& error);
 // frame, row by row, so that the whole picture is never held at once.
 bool decodeBackground(Picture& out, const Rect& keep, const FrameView* frame, std::string& error);
 
-// One GIF's first image, its transparent index (if any) clear.
-bool decodeGif(const unsigned char* data, std::size_t size, Picture& out);
-// One JPEG, as decodeBackground does with it.
-bool decodeJpeg(const unsigned char* data, std::size_t size, Picture& out, const Rect& keep, const FrameView* frame);
-
 }  // namespace morvaine

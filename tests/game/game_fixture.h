@@ -23,7 +23,7 @@ inline const ScenePictures& noPictures() {
 struct Sprite {
     SetId set;
     int index;
-    auto operator<=>(const Sprite&) const = default;
+    auto operator<=>(const Sprite&) const = default;  // NOLINT(modernize-use-nullptr): clang-tidy 14 misreads it
 };
 
 class Game {

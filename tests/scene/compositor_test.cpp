@@ -170,10 +170,11 @@ protected:
 
     // The topmost visible opaque pixel at (x, y), else the background's.
     static std::uint32_t frontmost(const Scene& scene, int x, int y) {
-        for (auto it = kStackingOrder.rbegin(); it != kStackingOrder.rend(); ++it) {
-            const Picture& pic = pictures_->sprites[static_cast<std::size_t>(*it)];
-            if (!scene.visibleRow(*it) || pic.empty()) continue;
-            const Rect box = spriteBox(*it);
+        for (int place = kSpriteCount - 1; place >= 0; --place) {
+            const int row = kStackingOrder[static_cast<std::size_t>(place)];
+            const Picture& pic = pictures_->sprites[static_cast<std::size_t>(row)];
+            if (!scene.visibleRow(row) || pic.empty()) continue;
+            const Rect box = spriteBox(row);
             if (x < box.x || y < box.y || x >= box.x + pic.width || y >= box.y + pic.height) continue;
             const std::uint32_t p = pic.at(x - box.x, y - box.y);
             if (opaque(p)) return p;

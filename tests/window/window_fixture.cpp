@@ -28,8 +28,6 @@
 #include "scene/compositor.h"
 #include "scene/decoding/picture_decoder.h"
 
-extern char** environ;
-
 namespace morvaine::window_test {
 
 namespace {

@@ -24,7 +24,7 @@
 
 // Xlib's own types, declared here so that its macros (None, Bool, Status)
 // stay out of the files that include GoogleTest after this one.
-struct _XDisplay;
+struct _XDisplay;  // NOLINT(bugprone-reserved-identifier): the name is Xlib's
 
 namespace morvaine::window_test {
 

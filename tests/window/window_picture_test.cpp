@@ -59,11 +59,11 @@ std::vector<Expected> stepRightFrames() {
             // A moment in the middle of the fish frame, and the press that
             // many milliseconds earlier that puts the porter in this phase.
             std::uint64_t at = 1600u * static_cast<unsigned>(fish) + 800u;
-            constexpr std::array<std::uint64_t, kPorterPhases> sincePress{0, 200, 1000, 1700};
+            constexpr std::array<std::uint64_t, kPorterPhases> kSincePress{0, 200, 1000, 1700};
             if (porter == kHeadUp && fish == 0) at = 1600;  // a press right at the start
             auto run = GameModel::loadedRun();
             run->keyAt(0, kKeyF1);
-            const std::uint64_t since = sincePress[static_cast<std::size_t>(porter)];
+            const std::uint64_t since = kSincePress[static_cast<std::size_t>(porter)];
             if (porter != kOnBank) run->keyAt(at > since ? at - since : 0, kKeyRight);
             run->advanceTo(at);
 

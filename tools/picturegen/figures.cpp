@@ -1,8 +1,11 @@
 #include "figures.h"
 
+#include <algorithm>
+#include <cmath>
 #include <numbers>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace picturegen {
 
@@ -25,7 +28,8 @@ struct PorterPose {
     Pt neck, hip;
     Pt elbowA, handA, elbowB, handB;  // A: the arm on the picture's left
     Pt kneeA, footA, kneeB, footB;
-    double toeA, toeB;  // which way each foot points: -1 left, +1 right
+    double toeA, toeB;   // which way each foot points: -1 left, +1 right
+    double handR = 1.3;  // radius of the hands
 };
 
 constexpr double kHeadR = 5.6;
@@ -46,14 +50,17 @@ constexpr PorterPose kJump{{0.50, 0.30}, {0.50, 0.48}, {0.52, 0.68},
 constexpr PorterPose kReach{{0.50, 0.31}, {0.50, 0.50}, {0.50, 0.74},
                             {0.16, 0.30}, {0.08, 0.04}, {0.84, 0.30}, {0.92, 0.04},
                             {0.44, 0.87}, {0.40, 0.97}, {0.56, 0.87}, {0.60, 0.97}, -1, 1};
-// Bent forward, lifting toward the upper right.
-constexpr PorterPose kLift{{0.55, 0.37}, {0.46, 0.55}, {0.32, 0.73},
-                           {0.70, 0.36}, {0.85, 0.05}, {0.76, 0.48}, {0.95, 0.16},
-                           {0.20, 0.86}, {0.07, 0.97}, {0.40, 0.86}, {0.44, 0.97}, -1, 1};
-// Leaning far out to the right, the parcel held out at arm's length.
-constexpr PorterPose kHandOver{{0.52, 0.26}, {0.44, 0.44}, {0.27, 0.66},
-                               {0.58, 0.35}, {0.72, 0.30}, {0.58, 0.47}, {0.72, 0.44},
-                               {0.16, 0.80}, {0.04, 0.95}, {0.27, 0.84}, {0.22, 0.98}, -1, -1};
+// Crouched in a lunge, lifting toward the upper right: the body over the
+// back leg, the front knee bent, both arms raised with bent elbows, one
+// inside the other, the hands apart where the parcel's bottom corners lie.
+constexpr PorterPose kLift{{0.37, 0.23}, {0.40, 0.44}, {0.29, 0.69},
+                           {0.58, 0.41}, {0.63, 0.07}, {0.78, 0.56}, {0.95, 0.07},
+                           {0.17, 0.82}, {0.06, 0.95}, {0.51, 0.74}, {0.51, 0.95}, -1, 1, 1.8};
+// Leaning out to the right, the parcel held out in front with both arms,
+// the back leg stretched out behind him.
+constexpr PorterPose kHandOver{{0.40, 0.20}, {0.38, 0.42}, {0.22, 0.66},
+                               {0.52, 0.31}, {0.64, 0.24}, {0.47, 0.60}, {0.64, 0.42},
+                               {0.12, 0.80}, {0.03, 0.95}, {0.34, 0.82}, {0.30, 0.97}, -1, 1};
 // Fallen into the water, sinking, arms spread.
 constexpr PorterPose kSink{{0.50, 0.56}, {0.50, 0.64}, {0.50, 0.80},
                            {0.24, 0.62}, {0.04, 0.56}, {0.76, 0.62}, {0.96, 0.56},
@@ -72,6 +79,7 @@ void drawPorter(Pen& pen, const PorterPose& p, double w, double h) {
     pen.line({footB, {footB.x + 2.5 * p.toeB, footB.y}}, 2.2);
     // body, belt and arms
     pen.line({neck, hip}, kBodyWidth);
+    pen.line({neck, head}, kLegWidth);
     pen.colour(kShade);
     const Pt belt{hip.x + 0.2 * (neck.x - hip.x), hip.y + 0.2 * (neck.y - hip.y)};
     pen.line({{belt.x - 1.5, belt.y}, {belt.x + 1.5, belt.y}}, 1.0);
@@ -79,13 +87,13 @@ void drawPorter(Pen& pen, const PorterPose& p, double w, double h) {
     const Pt shoulder{neck.x, neck.y + 1};
     pen.line({shoulder, at(p.elbowA), at(p.handA)}, kArmWidth);
     pen.line({shoulder, at(p.elbowB), at(p.handB)}, kArmWidth);
-    pen.disc(at(p.handA), 1.3);
-    pen.disc(at(p.handB), 1.3);
-    // the big round head with two light eyes
+    pen.disc(at(p.handA), p.handR);
+    pen.disc(at(p.handB), p.handR);
+    // the big round head with two light eyes, one pixel each, the same face
+    // in every picture
     pen.disc(head, kHeadR);
     pen.colour(kWhite);
-    pen.disc({head.x - 2.0, head.y}, 0.75);
-    pen.disc({head.x + 2.0, head.y}, 0.75);
+    pen.pixels(head, {"#...#"});
 }
 
 // The parcel: a rounded oblong box with light marks, between the corners
@@ -93,12 +101,11 @@ void drawPorter(Pen& pen, const PorterPose& p, double w, double h) {
 void drawParcel(Pen& pen, double x0, double y0, double x1, double y1) {
     pen.colour(kInk);
     pen.roundRect(x0, y0, x1, y1, 2.5);
-    const double midY = (y0 + y1) / 2;
-    pen.colour(kShade);
-    pen.line({{x0 + 2.5, midY + 0.5}, {x1 - 2.5, midY + 0.5}}, 1.0);
+    // a light string tied round it, once along and once across
+    const double midX = std::round((x0 + x1) / 2), lid = std::round(y0 + 0.42 * (y1 - y0));
     pen.colour(kWhite);
-    pen.roundRect(x0 + 2, y0 + 2, x0 + 4, y0 + 4, 0);
-    pen.roundRect(x1 - 4, y0 + 2, x1 - 2, y0 + 4, 0);
+    pen.roundRect(x0 + 2, lid, x1 - 2, lid + 1, 0);
+    pen.roundRect(midX - 0.5, y0 + 2, midX + 0.5, y1 - 2, 0);
 }
 
 struct PorterPicture {
@@ -125,27 +132,38 @@ constexpr PorterPicture kPorterPictures[] = {
 };
 // clang-format on
 
-// The helper kneeling on a ledge above the bank, seen from the side, leaning
-// in from the upper left and lowering the parcel onto the porter with both
-// hands.
-constexpr Box kHelperBox{0, 21, 3, 25};
+// The helper on a ledge at the top left, seen from the side and facing
+// right: he strides to the ledge's edge and leans in over the porter, his
+// two arms bent at different angles down to the top of the parcel he lowers
+// onto him. Drawn in picture pixels; the ledge reaches the picture's left edge and
+// his head its top row.
+constexpr Box kHelperBox{0, 24, 3, 33};
 
 void drawHelper(Pen& pen) {
-    const double w = boxWidth(kHelperBox), h = boxHeight(kHelperBox);
-    auto at = [w, h](double u, double v) { return Pt{u * w, v * h}; };
     pen.colour(kInk);
-    pen.line({at(0.02, 0.52), at(0.30, 0.52)}, 1.6);  // the ledge
-    const Pt hip = at(0.22, 0.14), shoulder = at(0.56, 0.38);
-    pen.line({hip, at(0.10, 0.42), at(0.02, 0.40)}, kLegWidth);  // kneeling
-    pen.line({hip, shoulder}, kBodyWidth);
-    pen.line({shoulder, at(0.60, 0.70), at(0.70, 0.97)}, kArmWidth);
-    pen.line({shoulder, at(0.80, 0.68), at(0.95, 0.93)}, kArmWidth);
-    const Pt head = at(0.76, 0.36);
-    pen.disc(head, 4.6);
+    pen.roundRect(0, 31, 9, 34, 0.8);  // the ledge
+    // in a stride, the front knee bent forward, feet pointing right, a pixel
+    // above the ledge so that its light edge shows under them
+    const Pt hip{5.0, 20.0};
+    pen.line({hip, {3.0, 24.5}, {1.4, 28.6}}, 2.0);
+    pen.line({hip, {8.6, 23.6}, {7.6, 28.6}}, 2.0);
+    pen.line({{0.8, 29.0}, {3.4, 29.0}}, 1.8);
+    pen.line({{7.2, 29.0}, {9.6, 29.0}}, 1.8);
+    // a slim body leaning in, the head forward on its neck
+    const Pt shoulder{7.8, 13.4}, head{10.6, 7.3};
+    pen.line({hip, shoulder}, 3.6);
+    pen.line({shoulder, head}, 2.2);
     pen.colour(kShade);
-    pen.ellipse({head.x - 1.5, head.y - 2.3}, 3.0, 1.5, -15);
+    pen.line({{3.8, 18.6}, {6.8, 18.0}}, 1.0);  // belt
+    pen.colour(kInk);
+    pen.line({shoulder, {14.2, 15.6}, {19.2, 22.6}}, 1.8);
+    pen.line({{8.2, 14.0}, {10.0, 19.0}, {13.8, 22.6}}, 1.8);
+    pen.disc({19.2, 22.9}, 1.3);
+    pen.disc({13.8, 22.9}, 1.3);
+    pen.disc(head, 4.2);
+    pen.ellipse({14.6, 8.0}, 1.2, 1.0, 0);  // nose
     pen.colour(kWhite);
-    pen.disc({head.x + 2.3, head.y + 0.8}, 0.75);
+    pen.pixels({12.6, 6.5}, {"#"});
 }
 
 const PorterPicture& porterPicture(int index) {
@@ -165,7 +183,7 @@ Figure porterFigure(int index, bool carrying) {
         const Box b = pp.parcel;
         f.elements.push_back(
             {[b](Pen& pen) { drawParcel(pen, b.x0, b.y0, b.x1 + 1, b.y1 + 1); }, b, Element::Place::Pixels});
-        if (index == 1) f.elements.push_back({drawHelper, kHelperBox});
+        if (index == 1) f.elements.push_back({drawHelper, kHelperBox, Element::Place::Pixels});
     }
     return f;
 }
@@ -177,35 +195,63 @@ Figure handOverFigure() {
     Figure f;
     f.elements.push_back({[w, h](Pen& pen) {
                               drawPorter(pen, kHandOver, w, h);
-                              drawParcel(pen, 0.70 * w, 0.08 * h, w, 0.44 * h);
+                              drawParcel(pen, 0.62 * w, 0.10 * h, w, 0.44 * h);
                           },
-                          box, Element::Place::Fit, Pen::Mode::Outline});
+                          box, Element::Place::Fit, true});
     return f;
 }
 
 // ---------------------------------------------------------------------------
-// The fallen porter under a turtle: he sinks with his arms spread, bubbles
-// rise from him, and the parcel floats above. Places are fractions of the box.
+// The fallen porter under a turtle: he sinks with his arms spread, three
+// trails of round bubbles rise from him, growing as they rise, and the parcel
+// floats above. Places are fractions of the box; each bubble is a small ring
+// of whole pixels.
 
+enum class BubbleSize { Small, Middle, Large };
 struct Bubble {
     Pt at;
-    double r;  // pixels
+    BubbleSize size;
 };
-constexpr Bubble kBubbles[] = {{{0.12, 0.22}, 2.0}, {{0.86, 0.19}, 1.6}, {{0.34, 0.30}, 1.5}, {{0.70, 0.34}, 2.0},
-                               {{0.08, 0.42}, 1.5}, {{0.93, 0.43}, 1.7}, {{0.54, 0.22}, 1.3}, {{0.50, 0.42}, 1.2}};
+constexpr Bubble kBubbles[] = {
+    {{0.58, 0.42}, BubbleSize::Small}, {{0.52, 0.34}, BubbleSize::Middle}, {{0.58, 0.25}, BubbleSize::Large},
+    {{0.22, 0.50}, BubbleSize::Small}, {{0.27, 0.40}, BubbleSize::Middle}, {{0.21, 0.28}, BubbleSize::Large},
+    {{0.80, 0.48}, BubbleSize::Small}, {{0.76, 0.37}, BubbleSize::Middle}, {{0.82, 0.24}, BubbleSize::Large},
+};
+
+void drawBubble(Pen& pen, Pt c, BubbleSize size) {
+    pen.colour(kInk);
+    switch (size) {
+    case BubbleSize::Small: pen.pixels(c, {".##.", "#..#", "#..#", ".##."}); break;
+    case BubbleSize::Middle: pen.pixels(c, {".###.", "#...#", "#...#", "#...#", ".###."}); break;
+    case BubbleSize::Large: pen.pixels(c, {".####.", "#....#", "#....#", "#....#", "#....#", ".####."}); break;
+    }
+}
+
+// The parcel afloat, seen a little from above and from its right so that it
+// shows as a box: the carried parcel's front with its light string, and its
+// lid and side parted from the front by light edges, the string running on
+// over the lid.
+void drawFloatingParcel(Pen& pen, double x0, double x1, double bottom) {
+    const double d = 3.2, front = d + 0.5;  // depth of the lid and side; top of the front
+    pen.colour(kInk);
+    pen.polygon({{x0, front}, {x0 + d, 0}, {x1 + d, 0}, {x1, front}});            // lid
+    pen.polygon({{x1, front}, {x1 + d, 0}, {x1 + d, bottom - d}, {x1, bottom}});  // side
+    pen.roundRect(x0, front, x1, bottom, 1.2);
+    const double midX = (x0 + x1) / 2, lid = front + 0.5 * (bottom - front);
+    pen.colour(kWhite);
+    pen.line({{x0, front - 0.5}, {x1, front - 0.5}, {x1 + d, 0}}, 1.0);  // edges of the lid
+    pen.line({{x1 - 0.5, front}, {x1 - 0.5, bottom}}, 1.0);              // edge of the side
+    pen.line({{x0 + 2, lid}, {x1 - 2, lid}}, 1.2);                       // the string round the front
+    pen.line({{midX, front + 1.5}, {midX, bottom - 1.5}}, 1.2);
+    pen.line({{midX, front}, {midX + d, 0}}, 1.0);  // and over the lid
+}
 
 Figure fallFigure(const SpriteEntry& s) {
     const double w = boxWidth(s.extent), h = boxHeight(s.extent);
     Figure f;
     f.elements.push_back({[w, h](Pen& pen) {
-                              drawParcel(pen, 0.24 * w, 0, 0.76 * w, 0.12 * h);
-                              for (const Bubble& b : kBubbles) {
-                                  const Pt c{b.at.x * w, b.at.y * h};
-                                  pen.colour(kInk);
-                                  pen.disc(c, b.r);
-                                  pen.colour(kWhite);
-                                  pen.disc({c.x - 0.35 * b.r, c.y - 0.35 * b.r}, 0.6);
-                              }
+                              drawFloatingParcel(pen, 0.24 * w, 0.70 * w, 0.17 * h);
+                              for (const Bubble& b : kBubbles) drawBubble(pen, {b.at.x * w, b.at.y * h}, b.size);
                               drawPorter(pen, kSink, w, h);
                           },
                           s.extent});
@@ -213,65 +259,72 @@ Figure fallFigure(const SpriteEntry& s) {
 }
 
 // ---------------------------------------------------------------------------
-// The receiver on the right bank: a big man seen from the side, facing left,
-// with a cap. His body fills the same box in both pictures; his arms reach
-// forward and down while he waits, and up behind him once he holds the parcel.
+// The receiver on the right bank: a tall man seen from the side, facing left,
+// with a big head under a cap, a short neck, a slim body and legs apart, in
+// the porter's line weights. His body is the same in both pictures; while he
+// waits both arms reach forward and down, and once he has the parcel he holds
+// it up behind his back. Drawn in picture pixels.
 
 constexpr Box kReceiverBody{15, 48, 3, 43};
-constexpr Box kReceiverArmsWaiting{11, 28, 27, 40};
-constexpr Box kReceiverArmsTaking{29, 58, 3, 25};
 
 void drawReceiverBody(Pen& pen) {
     pen.colour(kInk);
     // legs apart, feet pointing left
-    pen.line({{17, 30}, {11, 35}, {7, 40}}, 3.2);
-    pen.line({{7, 40}, {3, 40}}, 2.8);
-    pen.line({{19, 30}, {25, 35}, {29, 40}}, 3.2);
-    pen.line({{29, 40}, {25.5, 40}}, 2.8);
-    // jacket
+    pen.line({{33, 32}, {28, 37}, {22, 42.5}}, kLegWidth);
+    pen.line({{22, 42.5}, {16, 42.5}}, 2.2);
+    pen.line({{33, 32}, {39, 37}, {45, 42.5}}, kLegWidth);
+    pen.line({{47.5, 42.5}, {42, 42.5}}, 2.2);
+    // neck, and a slim tunic in a slightly tinted dark
+    pen.line({{31, 18}, {32.5, 24}}, 2.6);
     pen.colour(kNavy);
-    pen.line({{16, 19}, {18, 30}}, 8.5);
+    pen.line({{32.5, 24}, {33, 31.5}}, kBodyWidth + 0.4);
     pen.colour(kShade);
-    pen.line({{14.5, 28}, {21.5, 28}}, 1.2);
-    // big head with nose, ear and cap, held back from the parcel he is handed
-    const double hx = 4;
+    pen.line({{30.5, 30.5}, {35.5, 30.5}}, 1.0);
+    // big head with a nose and a cap whose peak points forward
     pen.colour(kInk);
-    pen.disc({16 + hx, 10}, 9);
-    pen.ellipse({6.5 + hx, 11.5}, 2.4, 1.8, 10);
+    pen.disc({30, 11.8}, 8.4);
+    pen.ellipse({21.8, 13.6}, 2.2, 1.7, 0);
     pen.colour(kShade);
-    pen.dome(17 + hx, 5, 9.5, 5);
-    pen.line({{7 + hx, 5}, {27 + hx, 5}}, 1.2);
+    pen.dome(30.5, 7.2, 8.2, 4.2);
+    pen.line({{20.5, 7.2}, {29, 7.2}}, 1.4);
     pen.colour(kWhite);
-    pen.disc({10 + hx, 9}, 1.0);
-    pen.colour(kShade2);
-    pen.disc({19.5 + hx, 11}, 1.4);
-    // the back of the head and the heel reach the right edge
+    pen.pixels({25.5, 11}, {"#"});
+}
+
+// Both arms stretched forward and down, ready to take the parcel, seen from
+// the side so that they lie against each other like one thick arm, with the
+// two hands cupped at its end. They stay under the parcel the porter holds
+// out to him.
+constexpr Box kReceiverReach{11, 33, 22, 40};
+
+void drawReceiverReach(Pen& pen) {
     pen.colour(kInk);
-    pen.ellipse({24.5 + hx, 12}, 2.5, 3.5, 0);
-    pen.line({{29, 40}, {33, 41}}, 2.4);
+    pen.line({{32, 24.5}, {23, 29.4}, {13.2, 31.2}}, kArmWidth);
+    pen.line({{32.5, 26}, {23.5, 31.0}, {14.6, 33.0}}, kArmWidth);
+    pen.disc({12.7, 31.2}, 1.5);
+    pen.disc({14.0, 33.1}, 1.5);
+}
+
+// The parcel held up behind his back, two pixels clear of his head, on the
+// near arm bent at the elbow; the far arm is hidden behind him.
+constexpr Box kReceiverCarry{30, 58, 3, 43};
+
+void drawReceiverParcel(Pen& pen) { drawParcel(pen, 41, 7, 59, 17); }
+
+void drawReceiverCarry(Pen& pen) {
+    pen.colour(kInk);
+    pen.line({{33, 25.5}, {42.5, 31}, {49, 19}}, 2.2);
+    pen.line({{47, 18.2}, {52, 18.2}}, 1.8);  // the hand flat under it
 }
 
 Figure receiverFigure(int index) {
     Figure f;
-    f.elements.push_back({drawReceiverBody, kReceiverBody});
-    if (index == 0) {
-        f.elements.push_back({[](Pen& pen) {
-                                  pen.colour(kInk);
-                                  pen.line({{17, 0}, {10, 4.5}, {3, 9}}, 3.0);
-                                  pen.line({{17, 3}, {10, 8}, {4, 12}}, 3.0);
-                                  pen.disc({2, 9.5}, 2.0);
-                                  pen.disc({3, 12.5}, 2.0);
-                              },
-                              kReceiverArmsWaiting});
-    } else {
-        f.elements.push_back({[](Pen& pen) {
-                                  pen.colour(kInk);
-                                  pen.line({{0, 22}, {6, 15}, {12, 10}}, 3.0);
-                                  pen.line({{2, 23}, {9, 17}, {15, 11}}, 3.0);
-                                  drawParcel(pen, 9, 0, 29, 10);
-                              },
-                              kReceiverArmsTaking});
-    }
+    if (index == 1) f.elements.push_back({drawReceiverParcel, kReceiverCarry, Element::Place::Pixels});
+    f.elements.push_back({drawReceiverBody, kReceiverBody, Element::Place::Pixels});
+    if (index == 0)
+        f.elements.push_back({drawReceiverReach, kReceiverReach, Element::Place::Pixels});
+    else
+        f.elements.push_back({drawReceiverCarry, kReceiverCarry, Element::Place::Pixels});
     return f;
 }
 
@@ -300,8 +353,11 @@ enum class HeadPose { Lowered, Raised };
 void drawHead(Pen& pen, HeadPose pose) {
     pen.colour(kInk);
     if (pose == HeadPose::Lowered) {
-        pen.line({{0, 0}, {-4, 1.5}, {-7, 5}, {-8, 9}}, 3.6);
-        pen.ellipse({-8.5, 11.5}, 3.3, 2.6, 75);
+        // a short neck bent forward and down, the head dipped nose first
+        pen.line({{0, 0}, {-3.5, 2.5}, {-5.5, 5.5}}, 3.6);
+        pen.ellipse({-7.5, 8.5}, 4.0, 2.8, 58);
+        pen.colour(kWhite);
+        pen.pixels({-7.0, 7.2}, {"#"});
     } else {
         pen.line({{0, 0}, {-3, -3.5}, {-5, -8}}, 3.6);
         pen.ellipse({-7.5, -10.5}, 4.3, 3.0, -12);
@@ -310,22 +366,23 @@ void drawHead(Pen& pen, HeadPose pose) {
     }
 }
 
-// The turtle swimming head first: neck stretched forward, flippers spread.
+// The turtle swimming head first, before it is tipped: a high domed shell
+// with rounded ends over a shallow belly, head and neck stretched out in
+// front, a broad front flipper reaching down and back, a small rear flipper.
 void drawDivingTurtle(Pen& pen) {
     pen.colour(kInk);
-    pen.ellipse({-6, 4}, 6.0, 1.9, 25);
-    pen.ellipse({9.5, 3}, 4.5, 1.6, 35);
-    pen.line({{-12, -1}, {-18, -1.5}}, 3.6);
-    pen.ellipse({-20.5, -1.8}, 4.0, 2.9, -5);
-    pen.colour(kWhite);
-    pen.disc({-21.5, -2.6}, 0.75);
-    pen.colour(kInk);
-    pen.polygon({{12.5, -1.5}, {17, 0.5}, {12.5, 1.5}});
-    pen.dome(0, 0, 13, 10);
-    pen.roundRect(-14, -1.5, 14, 1.8, 1.5);
+    pen.ellipse({-5.5, 6.0}, 6.6, 2.4, 38);  // front flipper
+    pen.ellipse({9.5, 4.0}, 3.6, 1.8, 40);   // rear flipper
+    pen.line({{-10, -0.5}, {-16, -0.8}}, 3.2);
+    pen.ellipse({-19.4, -1.0}, 4.2, 3.2, 0);
+    pen.dome(0, 0.2, 12.5, 10.5);
+    pen.ellipse({0, 0}, 12.5, 3.6, 0);
     pen.colour(kShade);
-    pen.line({{-8.5, -1.6}, {-6, -6.5}, {0, -8}, {6, -6.5}, {8.5, -1.6}}, 1.1);
-    pen.line({{0, -8}, {0, -1.6}}, 1.1);
+    pen.line({{-7.5, -1.8}, {-5, -6.6}, {0, -8.2}, {5, -6.6}, {7.5, -1.8}}, 1.1);
+    pen.line({{0, -8.2}, {0, -1.8}}, 1.1);
+    pen.line({{-10.5, -1.0}, {10.5, -1.0}}, 1.0);
+    pen.colour(kWhite);
+    pen.pixels({-20.6, -2.2}, {"#"});
 }
 
 void mirrorIf(Pen& pen, bool facesRight) {
@@ -397,28 +454,68 @@ Figure lifeFigure(const Box& extent) {
 }
 
 // ---------------------------------------------------------------------------
-// Fish: a small dark fish swimming up its lane toward the turtle above,
-// nose first. Lanes 1 to 3 climb to the right, lanes 4 and 5 to the left.
+// Fish: one small dark fish swimming up its lane toward the turtle above,
+// nose first: a plump body, a forked tail, a low fin on its back, nothing
+// under its belly, and a light eye inside the dark near its nose. Lanes 1 to
+// 3 climb to the right, lanes 4 and 5 to the left. The fish is the same in
+// every frame; only its slant changes, chosen so that the tipped fish has the
+// proportions of the frame's box.
 
-constexpr double kFishClimb = 18;  // degrees the fish points upward
+constexpr Pt kFishEye{3.1, 0.1};
 
 void drawFish(Pen& pen) {
     pen.colour(kInk);
-    pen.polygon({{-5, 0}, {-10, -3.8}, {-8.8, 0}, {-10, 3.8}});
-    pen.polygon({{-2.5, -2.6}, {0.5, -5}, {2.5, -2.6}});
-    pen.ellipse({0, 0}, 6.5, 3.4, 0);
+    pen.polygon({{-4.0, 0}, {-9.4, -2.7}, {-7.8, 0}, {-9.4, 2.7}});  // forked tail
+    pen.polygon({{-2.6, -2.0}, {0.2, -3.2}, {1.6, -2.0}});           // back fin
+    pen.ellipse({0, 0}, 5.8, 2.7, 0);
     pen.colour(kShade);
-    pen.line({{2, -2.2}, {2.3, 2.2}}, 0.9);
+    pen.line({{0.8, -1.9}, {1.0, 1.9}}, 0.9);  // gill line
     pen.colour(kWhite);
-    pen.disc({4, -0.8}, 0.8);
+    pen.pixels(kFishEye, {"#"});
+}
+
+// Corners of the fish's outline, to measure it when tipped.
+std::vector<Pt> fishOutline() {
+    std::vector<Pt> pts = {{-9.4, -2.7}, {-9.4, 2.7}, {-7.8, 0}, {0.2, -3.2}};
+    for (int i = 0; i < 72; ++i) {
+        const double a = i * 5 * kDeg;
+        pts.push_back({5.8 * std::cos(a), 2.7 * std::sin(a)});
+    }
+    return pts;
+}
+
+// The slant in degrees, nose up, that gives the fish the width-to-height
+// proportions of its box.
+double fishSlant(const Box& extent) {
+    const double want = static_cast<double>(boxWidth(extent)) / boxHeight(extent);
+    const std::vector<Pt> outline = fishOutline();
+    double best = 0, bestMiss = 1e9;
+    for (double deg = 0; deg <= 60; deg += 0.5) {
+        const double c = std::cos(deg * kDeg), s = std::sin(deg * kDeg);
+        double x0 = 1e9, x1 = -1e9, y0 = 1e9, y1 = -1e9;
+        for (const Pt& p : outline) {
+            const double x = p.x * c + p.y * s, y = -p.x * s + p.y * c;
+            x0 = std::min(x0, x);
+            x1 = std::max(x1, x);
+            y0 = std::min(y0, y);
+            y1 = std::max(y1, y);
+        }
+        const double miss = std::abs(std::log((x1 - x0 + 1) / (y1 - y0 + 1) / want));
+        if (miss < bestMiss) {
+            bestMiss = miss;
+            best = deg;
+        }
+    }
+    return best;
 }
 
 Figure fishFigure(int lane, const Box& extent) {
     const bool climbsLeft = lane >= 4;
+    const double slant = fishSlant(extent);
     Figure f;
-    f.elements.push_back({[climbsLeft](Pen& pen) {
+    f.elements.push_back({[climbsLeft, slant](Pen& pen) {
                               mirrorIf(pen, climbsLeft);
-                              cairo_rotate(pen.cr(), -kFishClimb * kDeg);
+                              cairo_rotate(pen.cr(), -slant * kDeg);
                               drawFish(pen);
                           },
                           extent});

@@ -21,7 +21,7 @@ inline constexpr Rgb kInk{7, 7, 7};           // the near-black of the figures
 inline constexpr Rgb kBlack{0, 0, 0};         // pure black
 inline constexpr Rgb kShade{52, 52, 52};      // dark grey details inside a figure
 inline constexpr Rgb kShade2{84, 84, 84};     // lighter dark grey (still dark)
-inline constexpr Rgb kNavy{18, 22, 58};       // tinted dark: clothes
+inline constexpr Rgb kNavy{22, 24, 36};       // dark with a slight blue tint: clothes
 inline constexpr Rgb kUmber{58, 34, 18};      // tinted dark: skin, hair
 inline constexpr Rgb kMoss{22, 46, 30};       // tinted dark: the receiver's jacket
 inline constexpr Rgb kFringe{236, 236, 236};  // light edge along outlines

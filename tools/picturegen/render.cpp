@@ -57,18 +57,45 @@ Box darkBox(cairo_surface_t* s) {
     return b;
 }
 
-void runDrawing(cairo_t* cr, const Element& e) {
-    Pen pen(cr, e.mode);
+void runDrawing(cairo_t* cr, const Element& e, Pen::Mode mode = Pen::Mode::Solid) {
+    Pen pen(cr, mode);
     e.draw(pen);
 }
 
-void drawElement(cairo_surface_t* target, const Element& e, const cairo_matrix_t& m) {
+void clipToBox(cairo_t* cr, const Box& b) {
+    cairo_rectangle(cr, b.x0, b.y0, b.x1 - b.x0 + 1, b.y1 - b.y0 + 1);
+    cairo_clip(cr);
+}
+
+// Draws the element in one mode onto the target, clipped to its box.
+void drawLayer(cairo_surface_t* target, const Element& e, const cairo_matrix_t& m, Pen::Mode mode) {
     cairo_t* cr = cairo_create(target);
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
-    cairo_rectangle(cr, e.box.x0, e.box.y0, e.box.x1 - e.box.x0 + 1, e.box.y1 - e.box.y0 + 1);
-    cairo_clip(cr);
+    clipToBox(cr, e.box);
     cairo_transform(cr, &m);
-    runDrawing(cr, e);
+    runDrawing(cr, e, mode);
+    cairo_destroy(cr);
+}
+
+void drawElement(cairo_surface_t* target, const Element& e, const cairo_matrix_t& m) {
+    if (!e.outlined) {
+        drawLayer(target, e, m, Pen::Mode::Solid);
+        return;
+    }
+    const int width = cairo_image_surface_get_width(target), height = cairo_image_surface_get_height(target);
+    SurfacePtr silhouette = newImage(width, height), marks = newImage(width, height);
+    drawLayer(silhouette.get(), e, m, Pen::Mode::Silhouette);
+    drawLayer(marks.get(), e, m, Pen::Mode::Marks);
+    cairo_t* cr = cairo_create(target);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    clipToBox(cr, e.box);
+    setSource(cr, kInk);
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) cairo_mask_surface(cr, silhouette.get(), dx, dy);
+    setSource(cr, kWhite);
+    cairo_mask_surface(cr, silhouette.get(), 0, 0);
+    setSource(cr, kInk);
+    cairo_mask_surface(cr, marks.get(), 0, 0);
     cairo_destroy(cr);
 }
 
@@ -140,37 +167,54 @@ Pen::Pen(cairo_t* cr, Mode mode) : cr_(cr), mode_(mode) {
 
 void Pen::colour(Rgb c) { colour_ = c; }
 
-double Pen::onePixel() const {
-    double ax = 1.0, ay = 0.0, bx = 0.0, by = 1.0;
-    cairo_device_to_user_distance(cr_, &ax, &ay);
-    cairo_device_to_user_distance(cr_, &bx, &by);
-    return (std::hypot(ax, ay) + std::hypot(bx, by)) / 2.0;
+bool Pen::source() {
+    const bool light = colour_.r + colour_.g + colour_.b >= 3 * 192;
+    switch (mode_) {
+    case Mode::Solid:
+        cairo_set_operator(cr_, CAIRO_OPERATOR_OVER);
+        setSource(cr_, colour_);
+        return true;
+    case Mode::Silhouette:
+        if (light) return false;
+        cairo_set_operator(cr_, CAIRO_OPERATOR_OVER);
+        setSource(cr_, kInk);
+        return true;
+    case Mode::Marks:
+        cairo_set_operator(cr_, light ? CAIRO_OPERATOR_OVER : CAIRO_OPERATOR_CLEAR);
+        setSource(cr_, kInk);
+        return true;
+    }
+    return false;
 }
 
 void Pen::shape(PathFn path, const void* data, double width) {
-    auto paint = [&](Rgb c, double grow) {
-        setSource(cr_, c);
-        path(cr_, data, grow);
-        if (width > 0) {
-            cairo_set_line_width(cr_, width + 2 * grow);
-            cairo_stroke(cr_);
-        } else if (grow > 0) {
-            cairo_set_line_width(cr_, 2 * grow);
-            cairo_fill_preserve(cr_);
-            cairo_stroke(cr_);
-        } else {
-            cairo_fill(cr_);
-        }
-    };
-    const bool light = colour_.r + colour_.g + colour_.b >= 3 * 192;
-    if (mode_ == Mode::Solid) {
-        paint(colour_, 0);
-    } else if (light) {
-        paint(kInk, 0);
+    if (!source()) return;
+    path(cr_, data);
+    if (width > 0) {
+        cairo_set_line_width(cr_, width);
+        cairo_stroke(cr_);
     } else {
-        paint(kInk, onePixel());
-        paint(kWhite, 0);
+        cairo_fill(cr_);
     }
+}
+
+void Pen::pixels(Pt at, std::initializer_list<std::string_view> rows) {
+    if (rows.size() == 0 || !source()) return;
+    double x = at.x, y = at.y;
+    cairo_user_to_device(cr_, &x, &y);
+    const int w = static_cast<int>(rows.begin()->size()), h = static_cast<int>(rows.size());
+    const int left = static_cast<int>(std::floor(x)) - (w - 1) / 2;
+    int top = static_cast<int>(std::floor(y)) - (h - 1) / 2;
+    cairo_save(cr_);
+    cairo_identity_matrix(cr_);
+    cairo_new_path(cr_);
+    for (const std::string_view row : rows) {
+        for (int i = 0; i < static_cast<int>(row.size()); ++i)
+            if (row[static_cast<std::size_t>(i)] == '#') cairo_rectangle(cr_, left + i, top, 1, 1);
+        ++top;
+    }
+    cairo_fill(cr_);
+    cairo_restore(cr_);
 }
 
 namespace {
@@ -206,8 +250,7 @@ void polylinePath(cairo_t* cr, std::initializer_list<Pt> pts, bool close) {
 
 void Pen::line(std::initializer_list<Pt> pts, double width) {
     const LineData d{pts};
-    shape([](cairo_t* cr, const void* p, double) { polylinePath(cr, static_cast<const LineData*>(p)->pts, false); }, &d,
-          width);
+    shape([](cairo_t* cr, const void* p) { polylinePath(cr, static_cast<const LineData*>(p)->pts, false); }, &d, width);
 }
 
 void Pen::disc(Pt centre, double radius) { ellipse(centre, radius, radius, 0); }
@@ -215,13 +258,13 @@ void Pen::disc(Pt centre, double radius) { ellipse(centre, radius, radius, 0); }
 void Pen::ellipse(Pt centre, double rx, double ry, double angleDeg) {
     const EllipseData d{centre, rx, ry, angleDeg};
     shape(
-        [](cairo_t* cr, const void* p, double g) {
+        [](cairo_t* cr, const void* p) {
             const auto& e = *static_cast<const EllipseData*>(p);
             cairo_new_path(cr);
             cairo_save(cr);
             cairo_translate(cr, e.c.x, e.c.y);
             cairo_rotate(cr, e.angle * std::numbers::pi / 180.0);
-            cairo_scale(cr, e.rx + g, e.ry + g);
+            cairo_scale(cr, e.rx, e.ry);
             cairo_arc(cr, 0, 0, 1, 0, 2 * std::numbers::pi);
             cairo_restore(cr);
         },
@@ -231,12 +274,12 @@ void Pen::ellipse(Pt centre, double rx, double ry, double angleDeg) {
 void Pen::dome(double cx, double base, double rx, double ry) {
     const DomeData d{cx, base, rx, ry};
     shape(
-        [](cairo_t* cr, const void* p, double g) {
+        [](cairo_t* cr, const void* p) {
             const auto& e = *static_cast<const DomeData*>(p);
             cairo_new_path(cr);
             cairo_save(cr);
             cairo_translate(cr, e.cx, e.base);
-            cairo_scale(cr, e.rx + g, e.ry + g);
+            cairo_scale(cr, e.rx, e.ry);
             cairo_arc(cr, 0, 0, 1, std::numbers::pi, 2 * std::numbers::pi);
             cairo_close_path(cr);
             cairo_restore(cr);
@@ -257,19 +300,17 @@ void roundedRectPath(cairo_t* cr, double x0, double y0, double x1, double y1, do
 void Pen::roundRect(double x0, double y0, double x1, double y1, double radius) {
     const RectData d{x0, y0, x1, y1, radius};
     shape(
-        [](cairo_t* cr, const void* p, double g) {
+        [](cairo_t* cr, const void* p) {
             const auto& e = *static_cast<const RectData*>(p);
-            const double a = e.x0 - g, b = e.y0 - g, c = e.x1 + g, d2 = e.y1 + g;
             cairo_new_path(cr);
-            roundedRectPath(cr, a, b, c, d2, std::min({e.r + g, (c - a) / 2, (d2 - b) / 2}));
+            roundedRectPath(cr, e.x0, e.y0, e.x1, e.y1, std::min({e.r, (e.x1 - e.x0) / 2, (e.y1 - e.y0) / 2}));
         },
         &d, 0);
 }
 
 void Pen::polygon(std::initializer_list<Pt> pts) {
     const LineData d{pts};
-    shape([](cairo_t* cr, const void* p, double) { polylinePath(cr, static_cast<const LineData*>(p)->pts, true); }, &d,
-          0);
+    shape([](cairo_t* cr, const void* p) { polylinePath(cr, static_cast<const LineData*>(p)->pts, true); }, &d, 0);
 }
 
 IndexedPicture renderFigure(int width, int height, const Figure& figure) {

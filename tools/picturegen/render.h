@@ -13,6 +13,7 @@
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "palette.h"
@@ -28,13 +29,14 @@ struct Pt {
 // rounded to radius r.
 void roundedRectPath(cairo_t* cr, double x0, double y0, double x1, double y1, double r);
 
-// Draws shapes in the current colour. In outline mode every shape is drawn
-// twice, first grown by one pixel in ink and then at its own size in white,
-// so that each part of a figure shows as a thin dark outline; shapes drawn in
-// a light colour (eyes, marks) are then drawn in ink, without an outline.
+// Draws shapes in the current colour. An outlined element is drawn twice:
+// once as its silhouette (every dark shape in ink, light shapes left out) and
+// once for its marks (light shapes in ink, dark shapes drawn over them erase
+// them); the renderer then shows the silhouette as a white figure with a thin
+// ink outline around the whole of it and the marks in ink on top.
 class Pen {
 public:
-    enum class Mode { Solid, Outline };
+    enum class Mode { Solid, Silhouette, Marks };
 
     explicit Pen(cairo_t* cr, Mode mode = Mode::Solid);
 
@@ -47,15 +49,21 @@ public:
     void dome(double cx, double base, double rx, double ry);
     void roundRect(double x0, double y0, double x1, double y1, double radius);
     void polygon(std::initializer_list<Pt> pts);
+    // A small mark of whole picture pixels, the same whatever the element's
+    // scale: each row is a string, '#' a pixel in the current colour, '.'
+    // none. The mark is centred on the pixel holding `at`.
+    void pixels(Pt at, std::initializer_list<std::string_view> rows);
 
     cairo_t* cr() const { return cr_; }
 
 private:
-    // Builds a path with the shape grown by `grow` user units; `width` > 0
-    // strokes it with that pen width, otherwise it is filled.
-    using PathFn = void (*)(cairo_t*, const void*, double grow);
+    // Builds the shape's path; `width` > 0 strokes it with that pen width,
+    // otherwise it is filled.
+    using PathFn = void (*)(cairo_t*, const void*);
     void shape(PathFn path, const void* data, double width);
-    double onePixel() const;
+    // Sets the source for a shape in the current colour; false when the
+    // shape is left out in this mode.
+    bool source();
 
     cairo_t* cr_;
     Mode mode_;
@@ -69,7 +77,7 @@ struct Element {
     Drawing draw;
     Box box;
     Place place = Place::Fit;
-    Pen::Mode mode = Pen::Mode::Solid;
+    bool outlined = false;  // drawn as a white figure in a thin ink outline
 };
 
 struct Figure {
