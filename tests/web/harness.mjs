@@ -20,8 +20,28 @@ const types = {
   '.wav': 'audio/wav', '.png': 'image/png',
 };
 
+// A WAV of silence, ms long: 8 kHz, 16-bit, mono.
+export function silentWav(ms) {
+  const data = Math.round(8 * ms) * 2;
+  const wav = Buffer.alloc(44 + data);
+  wav.write('RIFF', 0);
+  wav.writeUInt32LE(36 + data, 4);
+  wav.write('WAVEfmt ', 8);
+  wav.writeUInt32LE(16, 16);
+  wav.writeUInt16LE(1, 20);
+  wav.writeUInt16LE(1, 22);
+  wav.writeUInt32LE(8000, 24);
+  wav.writeUInt32LE(16000, 28);
+  wav.writeUInt16LE(2, 32);
+  wav.writeUInt16LE(16, 34);
+  wav.write('data', 36);
+  wav.writeUInt32LE(data, 40);
+  return wav;
+}
+
 // sound: how the server answers audio/move.wav: 'file' (the real one),
-// 'missing' (404), 'empty' (200 with no body) or 'text' (200, not a WAV).
+// 'missing' (404), 'empty' (200 with no body), 'text' (200, not a WAV), or
+// the bytes to send.
 export async function serve({ sound = 'file' } = {}) {
   if (!existsSync(path.join(bundle, 'index.html'))) throw new Error(`no page in ${bundle}: run 'make web' first`);
   const requests = [];
@@ -32,6 +52,7 @@ export async function serve({ sound = 'file' } = {}) {
     if (name === '/audio/move.wav' && sound !== 'file') {
       if (sound === 'missing') { res.writeHead(404); return res.end(); }
       res.writeHead(200, { 'Content-Type': 'audio/wav' });
+      if (Buffer.isBuffer(sound)) return res.end(sound);
       return res.end(sound === 'empty' ? '' : 'this is not a sound\n');
     }
     const file = path.join(bundle, path.normalize(name));

@@ -4,14 +4,21 @@
 // good until it is switched on again; an unplayable sound is skipped.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { serve, launch, openGame, entries, changesOf, pressKey } from './harness.mjs';
+import { serve, launch, openGame, entries, changesOf, pressKey, silentWav } from './harness.mjs';
 
 // What the load notice changes: the empty-handed porter hidden.
 const kLoadChanges = Array.from({ length: 12 }, (_, i) => `hide Indietro(${i})`);
 
-let server, chromium;
-before(async () => { server = await serve(); chromium = await launch(); });
-after(async () => { await chromium?.close(); await server?.close(); });
+// server gives the game's own sound; longServer one of two seconds, so that a
+// key sent after the sound has started surely comes while it plays, and a
+// timer surely comes due meanwhile.
+let server, longServer, chromium;
+before(async () => {
+  server = await serve();
+  longServer = await serve({ sound: silentWav(2000) });
+  chromium = await launch();
+});
+after(async () => { await chromium?.close(); await server?.close(); await longServer?.close(); });
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const state = (page) => page.evaluate(() => ({
@@ -41,9 +48,10 @@ test('the power-on display wakes nothing: no timer is on, so nothing is schedule
   await page.close();
 });
 
-test('a key pressed while the sound plays is handled after it, and no tick runs meanwhile', async () => {
-  const page = await openGame(chromium.browser, server.url);
+test('a key pressed while the sound plays is handled after it', async () => {
+  const page = await openGame(chromium.browser, longServer.url);
   await page.keyboard.press('F1');
+  await page.waitForFunction(() => window.morvaine.isBusy());
   await page.keyboard.press('ArrowRight');  // while F1's sound plays
   await page.waitForFunction(() => window.morvaine.sounds().length === 1 && !window.morvaine.isBusy());
   const s = await state(page);
@@ -55,8 +63,7 @@ test('a key pressed while the sound plays is handled after it, and no tick runs 
   assert.ok(f1.returned >= sound.ended, 'F1 returned when the sound had ended');
   assert.ok(right.delivered >= f1.returned, 'Right was handled after F1');
   // F1's changes (the power-on display cleared) come after the sound, then
-  // Right's step, and no tick in between: the engine's first tick is due
-  // 1 ms after F1.
+  // Right's step.
   const [pressed, soundEnd] = await page.evaluate((a, b) => [a, b].map((t) => Math.floor(window.morvaine.gameMs(t))),
                                                   f1.arrived, sound.ended);
   const log = entries(s.log);
@@ -86,12 +93,19 @@ for (const how of ['mouse', 'touch'])
       await page.close();
     });
 
-test('Esc switches the game off: no handler or tick after it, until it is switched on again', async () => {
-  const page = await openGame(chromium.browser, server.url);
+test('Esc switches the game off: no tick while its sound plays, no handler or tick after it', async () => {
+  const page = await openGame(chromium.browser, longServer.url);
   await pressKey(page, 112);
   await page.waitForFunction(() => window.morvaine.ticks() > 0);
   await pressKey(page, 27);
   const off = await state(page);
+  // Fishone, on since play began and ticking every 1.6 s, came due while
+  // Esc's two-second sound played: it was not woken for.
+  const escSound = off.sounds[1];
+  assert.equal(escSound.played, true);
+  const during = await page.evaluate((a, b) => window.morvaine.wakes().filter((w) => w.at > a && w.at < b),
+                                     escSound.started, escSound.ended);
+  assert.deepEqual(during, []);
   assert.equal(off.off, true);
   assert.equal(off.wakePending, false);
   assert.equal(off.sounds.length, 2);
