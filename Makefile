@@ -1,8 +1,9 @@
 # make play    install what is missing, build the game and play it
 # make test    install what is missing; check the layout of the code, build
 #              with warnings as errors, then with AddressSanitizer and
-#              UndefinedBehaviorSanitizer, run every test in both, run
-#              clang-tidy, and build the core alone without SDL
+#              UndefinedBehaviorSanitizer, run every test in both (the
+#              browser game's in headless Chromium once), run clang-tidy,
+#              and build the core alone without SDL and the browser game
 # make bench   measure what the game costs to run (see BENCHMARKS.md)
 # make build   build only (installs nothing); make deps installs only
 # make package the Debian package, in build-package/
@@ -10,6 +11,8 @@
 # make soak    ten minutes of real play under Xvfb, memory and CPU every 10 s
 # make flood   a minute of 50,000 key-downs a second at the real window
 # make valgrind  a delivery cycle through the real window under valgrind
+# make web     build the browser game into build/web; make serve-web serves
+#              it on 127.0.0.1 (WEB_PORT, 8789 unless told)
 JOBS ?= $(shell nproc)
 MAKEFLAGS += --no-print-directory
 PRESET_BUILD = cmake --preset $(1) >/dev/null && cmake --build --preset $(1) -j $(JOBS)
@@ -17,7 +20,8 @@ SOURCES = git ls-files -- '*.cpp' '*.h'
 
 .PHONY: deps build build-ci build-sanitize build-release build-core play test test-ci test-sanitize \
         format format-check tidy bench bench-short pictures icons sound package clean \
-        fuzz fuzz-short soak flood valgrind
+        fuzz fuzz-short soak flood valgrind \
+        web serve-web
 
 deps:
 	@sh scripts/install-deps.sh
@@ -38,12 +42,21 @@ build-release:
 build-core:
 	$(call PRESET_BUILD,core)
 
+# The browser game: build-web is emscripten's build tree, build/web the page.
+web:
+	$(call PRESET_BUILD,web)
+
+WEB_PORT ?= 8789
+serve-web: web
+	@echo "Morvaine in the browser: http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C stops the server)"
+	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory build/web
+
 play: deps build
 	./build/morvaine
 
 test: deps
 	$(MAKE) format-check
-	$(MAKE) build-ci build-sanitize build-core
+	$(MAKE) build-ci build-sanitize build-core web
 	$(MAKE) test-ci test-sanitize
 	$(MAKE) tidy
 	$(MAKE) fuzz-short
@@ -103,4 +116,4 @@ valgrind: build
 	sh tests/valgrind/run.sh build
 
 clean:
-	rm -rf build build-ci build-sanitize build-release build-core build-package build-fuzz
+	rm -rf build build-ci build-sanitize build-release build-core build-package build-fuzz build-web

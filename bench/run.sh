@@ -10,7 +10,8 @@
 #                         asserts no timing
 #
 # Public tools only: Xvfb, xdotool, ImageMagick (import), /proc, Google
-# Benchmark, cmake, awk. The build directory is ./build (make build), or
+# Benchmark, cmake, awk; for the browser game, emscripten, Chromium and
+# puppeteer-core (tests/web). The build directory is ./build (make build), or
 # MORVAINE_BUILD_DIR.
 set -euo pipefail
 
@@ -60,6 +61,8 @@ for tool in Xvfb xdotool import awk sort timeout; do
     command -v "$tool" >/dev/null || die "$tool is missing (scripts/install-deps.sh installs it)"
 done
 [ -f "$BUILD/CMakeCache.txt" ] || die "no build in $BUILD: run 'make build' first"
+command -v node >/dev/null || die "node is missing (scripts/install-deps.sh installs it)"
+[ -d "$ROOT/tests/web/node_modules/puppeteer-core" ] || die "puppeteer-core is missing: run 'make deps'"
 LOAD_START=$(cut -d' ' -f1 /proc/loadavg)
 
 # ---------------------------------------------------------------- building
@@ -343,6 +346,16 @@ for run in $(seq "$RUNS"); do
     echo "$run $b_cpu $b_wakes $b_hwm $g_on_cpu $g_on_wakes $g_play_cpu $g_play_wakes $g_hwm $s_hwm $f_cpu $f_wakes $m_ticks $m_keys $e_ticks $e_keys $e_cpu $e_wakes $m_tails $e_tails" >>"$RUNLOG"
 done
 
+# ------------------------------------------------------ the browser game
+# The same game in headless Chromium, in the same run (tests/web/bench.mjs
+# says how each figure is taken).
+say "browser: building the page and measuring it in headless Chromium"
+(cd "$ROOT" && cmake --preset web >/dev/null && cmake --build --preset web -j "$(nproc)" >/dev/null) ||
+    die "the browser build failed (make web)"
+node "$ROOT/tests/web/bench.mjs" --seconds "$CPU_S" --runs "$RUNS" --starts "$START_RUNS" >"$WORK/web.txt" \
+    2>"$WORK/web.err" || die "the browser measurement failed: $(tail -n5 "$WORK/web.err")"
+web() { awk -v k="$1" '$1 == k { print $2; found = 1 } END { if (!found) print "nan" }' "$WORK/web.txt"; }
+
 # ---------------------------------------------------- in-process figures
 json_times() { # json_times <file>: "<name> <real_time> <time_unit> <label>", or "<name> error <message>";
     # the names without their "/iterations:N"
@@ -474,6 +487,11 @@ sound_cell() { numeric "$1" && echo "$(fmt "$1" 1) ms ($(fmt "$(sound_over "$1")
 cheaper() { awk -v a="$1" -v b="$2" 'BEGIN { if (a == "nan" || b == "nan") print "—"; else if (a < b) print "yes"; else printf "no (%.2f× the full)\n", a / b }'; }
 R_FULL_MIN=$(awk -v a="$R_FULL_PLAY" -v b="$R_FULL_ON" 'BEGIN { print (a < b ? a : b) }')
 
+W_ON=$(web web_cpu_power_on) W_PLAY=$(web web_cpu_play) W_FIRST=$(web web_first_frame_ms) W_KIB=$(web web_download_gz_kib)
+# Twice the desktop game's figure, or 1 % of a core, whichever is larger.
+web_limit() { awk -v d="$1" 'BEGIN { l = (d == "nan" || d == "") ? 1 : 2 * d; if (l < 1) l = 1; printf "%.4f\n", l }'; }
+W_ON_LIMIT=$(web_limit "$G_ON_CPU") W_PLAY_LIMIT=$(web_limit "$G_PLAY_CPU")
+
 COMMIT=$(git -C "$ROOT" describe --always --dirty 2>/dev/null || echo unknown)
 LOAD_END=$(cut -d' ' -f1 /proc/loadavg)
 CPU_MODEL=$(awk -F': ' '/^model name/ { print $2; exit }' /proc/cpuinfo)
@@ -512,6 +530,12 @@ TABLE=$WORK/table.md
     echo "| 7 | redraw, ClearScreen change (55 sprites hidden) | $(fmt "$R_CLEAR" 1) µs | | $(ratio "$R_CLEAR" "$R_FULL_MIN") of full | < full | $(cheaper "$R_CLEAR" "$R_FULL_MIN") |"
     echo "| 7 | redraw, one porter step | $(fmt "$R_STEP" 2) µs | | $(ratio "$R_STEP" "$R_FULL_MIN") of full | < full | $(cheaper "$R_STEP" "$R_FULL_MIN") |"
     echo "| 7 | redraw, full: play scene / power-on scene | $(fmt "$R_FULL_PLAY" 1) / $(fmt "$R_FULL_ON" 1) µs | | | | |"
+    echo "| 8 | browser: CPU, power-on display (main-thread task time, % of one core) | $(fmt "$W_ON" 3) % | $(fmt "$G_ON_CPU" 3) % (desktop) | $(ratio "$W_ON" "$G_ON_CPU") | ≤ $(fmt "$W_ON_LIMIT" 3) % | $(le "$W_ON" "$W_ON_LIMIT") |"
+    echo "| 8 | browser: CPU, play after F1 (main-thread task time, % of one core) | $(fmt "$W_PLAY" 3) % | $(fmt "$G_PLAY_CPU" 3) % (desktop) | $(ratio "$W_PLAY" "$G_PLAY_CPU") | ≤ $(fmt "$W_PLAY_LIMIT" 3) % | $(le "$W_PLAY" "$W_PLAY_LIMIT") |"
+    echo "| 8 | browser: every Chromium process's CPU, power-on / play (% of one core) | $(fmt "$(web web_cpu_all_power_on)" 3) / $(fmt "$(web web_cpu_all_play)" 3) % | | | | |"
+    echo "| 8 | browser: wake-ups a second in play | $(fmt "$(web web_wakes_play)" 1) | $(fmt "$G_PLAY_WAKES" 1) (desktop) | | | |"
+    echo "| 8 | browser: navigation to first frame on screen: median / max of $(fmt "$(web web_first_frame_n)" 0) | $(fmt "$W_FIRST" 1) / $(fmt "$(web web_first_frame_max_ms)" 1) ms | $(fmt "$SG_MED" 1) ms (desktop) | | ≤ 300 ms | $(le "$W_FIRST" 300) |"
+    echo "| 8 | browser: everything downloaded, gzip -9 ($(web web_files) KiB) | $(fmt "$W_KIB" 1) KiB | | | < 512 KiB | $(le "$W_KIB" 511.99) |"
     echo
     echo "Partial redraws are set against the cheaper full redraw. The baseline has no"
     echo "timers, keys, sound or scene, so those rows have no baseline column; the floor"
@@ -532,6 +556,8 @@ TABLE=$WORK/table.md
     echo
     echo "Key presses sent a run: $N_KEYS, $KEY_GAP_MS ms apart."
     echo
+    echo "Browser, $(web web_chromium), power-on / play task time a run (%): $(web web_per_run)"
+    echo
     echo '```'
     cat "$WORK/redraw.txt"
     echo '```'
@@ -547,7 +573,8 @@ say "written to ${OUT#"$ROOT"/} (with the per-run figures)"
 
 # Every figure must have been taken; the timings themselves are not checked.
 missing=0
-for v in "$B_CPU" "$G_ON_CPU" "$G_PLAY_CPU" "$F_CPU" "$EE_MED" "$FL_MED" "$B_HWM" "$G_HWM" "$SG_MED" "$SB_MED" "$R_CLEAR" "$R_STEP" "$R_FULL_PLAY"; do
+for v in "$B_CPU" "$G_ON_CPU" "$G_PLAY_CPU" "$F_CPU" "$EE_MED" "$FL_MED" "$B_HWM" "$G_HWM" "$SG_MED" "$SB_MED" "$R_CLEAR" "$R_STEP" "$R_FULL_PLAY" \
+    "$W_ON" "$W_PLAY" "$W_FIRST" "$W_KIB"; do
     numeric "$v" || missing=$((missing + 1))
 done
 numeric "$SD_LATER" || missing=$((missing + 1))

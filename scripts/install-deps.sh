@@ -1,7 +1,10 @@
 #!/bin/sh
 # Installs the Debian packages the game's build, tests and benchmark need,
-# those that are missing only; uses sudo when not run as root.
+# those that are missing only; uses sudo when not run as root. Then the npm
+# packages of the browser tests (tests/web), when their lock file is newer
+# than what is installed.
 set -eu
+cd "$(dirname "$0")/.."
 
 packages="
   build-essential cmake pkg-config
@@ -13,15 +16,26 @@ packages="
   time
   clang-format clang-tidy
   clang libclang-rt-dev valgrind
+  emscripten chromium
 "
+# Node.js and npm may come from elsewhere than Debian; Debian's only when missing.
+command -v node >/dev/null 2>&1 || packages="$packages nodejs"
+command -v npm >/dev/null 2>&1 || packages="$packages npm"
 
 missing=""
 for p in $packages; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
 done
-[ -z "$missing" ] && exit 0
+if [ -n "$missing" ]; then
+  echo "Installing:$missing"
+  if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends $missing
+fi
 
-echo "Installing:$missing"
-if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
-$sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends $missing
+# puppeteer-core, at the versions of the lock file; it downloads no browser.
+web=tests/web
+if [ ! -f $web/node_modules/.package-lock.json ] || [ $web/package-lock.json -nt $web/node_modules/.package-lock.json ]; then
+  echo "Installing the browser tests' npm packages"
+  (cd $web && npm ci --no-audit --no-fund --loglevel=error)
+fi

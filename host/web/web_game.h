@@ -1,0 +1,68 @@
+// The game in a web page: the scene with the browser's decoded pictures, the
+// runtime on the page's clock (or, for the tests, on a virtual clock moved
+// by the page), the compositor's frame handed to the page's canvas box by
+// box after every handler, and every change of a visible flag reported to
+// the page's change log.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "host/runtime/runtime.h"
+#include "host/runtime/virtual_run.h"
+#include "host/web/page_clock.h"
+#include "host/web/web_sound.h"
+#include "scene/compositor.h"
+
+namespace morvaine {
+
+class WebGame {
+public:
+    // Delays handed back to the page: milliseconds until the next tick is
+    // due, or one of these.
+    static constexpr int kNoTimer = -1;
+    static constexpr int kEnded = -2;
+
+    // The pictures the page decodes before start.
+    ScenePictures& pictures() { return *pictures_; }
+
+    // Makes the scene with every sprite visible, delivers the load notice and
+    // shows the whole first frame. virtualClock: time moves only by
+    // advanceTo, and each sound takes soundMs of it.
+    bool start(bool virtualClock, std::uint64_t soundMs, std::string& error);
+
+    // A key-down now; may be suspended while a sound plays.
+    int keyDown(std::uint16_t keyCode, std::uint16_t shift);
+    // Delivers the ticks due now, each once, and shows their changes.
+    int wake();
+    // Virtual clock: every tick due up to ms, each at its due time.
+    int advanceTo(std::uint64_t ms);
+
+    std::uint64_t now() { return clock_->nowMs(); }
+    // The page clock's reading (performance.now) at the game's time 0.
+    double epoch() const { return pageClock_.epoch(); }
+    std::uint64_t ticks() const { return ticks_; }
+    const std::uint32_t* frame() const { return compositor_->frame().data(); }
+
+private:
+    // Shows what the last handler changed.
+    void present();
+    void runTick(const TimerBank::Due& due);
+    int delay();
+
+    std::unique_ptr<ScenePictures> pictures_ = std::make_unique<ScenePictures>();
+    PageClock pageClock_;
+    VirtualClock virtualClock_;
+    Clock* clock_ = &pageClock_;
+    WebSound pageSound_;
+    std::optional<VirtualSound> virtualSound_;
+    std::optional<Scene> scene_;
+    std::optional<Runtime> runtime_;
+    std::optional<Compositor> compositor_;
+    bool virtual_ = false;
+    std::uint64_t ticks_ = 0;
+};
+
+}  // namespace morvaine

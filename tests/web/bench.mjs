@@ -1,0 +1,91 @@
+// The browser game's figures for bench/run.sh, in headless Chromium against
+// the page on 127.0.0.1: the page's CPU (DevTools Performance.getMetrics:
+// main-thread task time a second, and every Chromium process's CPU time
+// from SystemInfo.getProcessInfo) on the power-on display and in play, the
+// time from navigation to the first frame on screen, and the size of what is
+// downloaded, gzip -9 compressed. Prints "name value" lines.
+//
+//   node tests/web/bench.mjs --seconds S --runs N --starts M
+import { gzipSync } from 'node:zlib';
+import { readFileSync } from 'node:fs';
+import path from 'node:path';
+import { serve, launch, openGame, bundle, pressKey } from './harness.mjs';
+
+const option = (name, fallback) => {
+  const i = process.argv.indexOf(`--${name}`);
+  return i >= 0 ? Number(process.argv[i + 1]) : fallback;
+};
+const seconds = option('seconds', 20), runs = option('runs', 5), starts = option('starts', 15);
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+const median = (v) => {
+  const s = [...v].sort((a, b) => a - b);
+  return s.length % 2 ? s[(s.length - 1) / 2] : (s[s.length / 2 - 1] + s[s.length / 2]) / 2;
+};
+
+const server = await serve();
+const chromium = await launch();
+const systemInfo = await chromium.browser.target().createCDPSession();
+const processCpu = async () =>
+  (await systemInfo.send('SystemInfo.getProcessInfo')).processInfo.reduce((sum, p) => sum + p.cpuTime, 0);
+
+// Main-thread task time and all processes' CPU over a window, % of one core.
+async function cpuWindow(page) {
+  const devtools = await page.createCDPSession();
+  await devtools.send('Performance.enable');
+  const metrics = async () => Object.fromEntries((await devtools.send('Performance.getMetrics')).metrics
+    .map((m) => [m.name, m.value]));
+  const a = await metrics(), pa = await processCpu();
+  await sleep(seconds * 1000);
+  const b = await metrics(), pb = await processCpu();
+  const wall = b.Timestamp - a.Timestamp;
+  await devtools.detach();
+  return { task: 100 * (b.TaskDuration - a.TaskDuration) / wall, all: 100 * (pb - pa) / wall };
+}
+
+const results = { powerOn: [], play: [], powerOnAll: [], playAll: [], firstFrame: [], wakes: [] };
+try {
+  // Start-ups: navigation (the page's time origin) to the first frame shown.
+  for (let i = 0; i < starts; ++i) {
+    const page = await openGame(chromium.browser, server.url);
+    await page.waitForFunction(() => window.morvaine.firstFrame().shown !== undefined);
+    results.firstFrame.push(await page.evaluate(() => window.morvaine.firstFrame().shown));
+    await page.close();
+  }
+  for (let run = 0; run < runs; ++run) {
+    const page = await openGame(chromium.browser, server.url);
+    await sleep(1000);
+    const on = await cpuWindow(page);
+    await pressKey(page, 112);  // F1, with its sound: play begins
+    await sleep(1000);
+    const w0 = await page.evaluate(() => window.morvaine.wakes().length);
+    const play = await cpuWindow(page);
+    const w1 = await page.evaluate(() => window.morvaine.wakes().length);
+    results.powerOn.push(on.task);
+    results.powerOnAll.push(on.all);
+    results.play.push(play.task);
+    results.playAll.push(play.all);
+    results.wakes.push(Math.min(w1 - w0, 256) / seconds);
+    await page.close();
+  }
+  const files = [...new Set(server.requests)].map((p) => (p === '/' ? '/index.html' : p));
+  const sizes = files.map((p) => {
+    const body = readFileSync(path.join(bundle, p));
+    return { p, raw: body.length, gz: gzipSync(body, { level: 9 }).length };
+  });
+  const out = {
+    web_cpu_power_on: median(results.powerOn), web_cpu_play: median(results.play),
+    web_cpu_all_power_on: median(results.powerOnAll), web_cpu_all_play: median(results.playAll),
+    web_wakes_play: median(results.wakes),
+    web_first_frame_ms: median(results.firstFrame), web_first_frame_max_ms: Math.max(...results.firstFrame),
+    web_first_frame_n: results.firstFrame.length,
+    web_download_gz_kib: sizes.reduce((s, f) => s + f.gz, 0) / 1024,
+    web_download_raw_kib: sizes.reduce((s, f) => s + f.raw, 0) / 1024,
+    web_files: sizes.map((f) => `${f.p.slice(1)}:${(f.gz / 1024).toFixed(1)}`).join(','),
+    web_runs: runs, web_chromium: (await chromium.browser.version()).replace(/\s+/g, '_'),
+  };
+  for (const [k, v] of Object.entries(out)) console.log(k, typeof v === 'number' ? v.toFixed(4) : v);
+  console.log('web_per_run', results.powerOn.map((v, i) => `${v.toFixed(3)}/${results.play[i].toFixed(3)}`).join(','));
+} finally {
+  await chromium.close();
+  await server.close();
+}

@@ -1,0 +1,236 @@
+// What every browser test shares: a static server for the page on
+// 127.0.0.1 (its sound answered as a test asks), and Debian's Chromium,
+// headless, with a fresh profile, driven by puppeteer-core.
+import { createServer } from 'node:http';
+import { readFile, mkdtemp, rm } from 'node:fs/promises';
+import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { execFileSync } from 'node:child_process';
+import puppeteer from 'puppeteer-core';
+import { readPng } from './png.mjs';
+
+export const kWidth = 789;
+export const kHeight = 474;
+export const root = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../..');
+export const bundle = process.env.MORVAINE_WEB_BUNDLE ?? path.join(root, 'build/web');
+
+const types = {
+  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
+  '.wav': 'audio/wav', '.png': 'image/png',
+};
+
+// A WAV of silence, ms long: 8 kHz, 16-bit, mono.
+export function silentWav(ms) {
+  const data = Math.round(8 * ms) * 2;
+  const wav = Buffer.alloc(44 + data);
+  wav.write('RIFF', 0);
+  wav.writeUInt32LE(36 + data, 4);
+  wav.write('WAVEfmt ', 8);
+  wav.writeUInt32LE(16, 16);
+  wav.writeUInt16LE(1, 20);
+  wav.writeUInt16LE(1, 22);
+  wav.writeUInt32LE(8000, 24);
+  wav.writeUInt32LE(16000, 28);
+  wav.writeUInt16LE(2, 32);
+  wav.writeUInt16LE(16, 34);
+  wav.write('data', 36);
+  wav.writeUInt32LE(data, 40);
+  return wav;
+}
+
+// sound: how the server answers audio/move.wav: 'file' (the real one),
+// 'missing' (404), 'empty' (200 with no body), 'text' (200, not a WAV), or
+// the bytes to send.
+export async function serve({ sound = 'file' } = {}) {
+  if (!existsSync(path.join(bundle, 'index.html'))) throw new Error(`no page in ${bundle}: run 'make web' first`);
+  const requests = [];
+  const server = createServer(async (req, res) => {
+    const url = new URL(req.url, 'http://127.0.0.1');
+    requests.push(url.pathname);
+    const name = url.pathname === '/' ? '/index.html' : url.pathname;
+    if (name === '/audio/move.wav' && sound !== 'file') {
+      if (sound === 'missing') { res.writeHead(404); return res.end(); }
+      res.writeHead(200, { 'Content-Type': 'audio/wav' });
+      if (Buffer.isBuffer(sound)) return res.end(sound);
+      return res.end(sound === 'empty' ? '' : 'this is not a sound\n');
+    }
+    const file = path.join(bundle, path.normalize(name));
+    if (!file.startsWith(bundle + path.sep)) { res.writeHead(403); return res.end(); }
+    try {
+      const body = await readFile(file);
+      res.writeHead(200, { 'Content-Type': types[path.extname(file)] ?? 'application/octet-stream' });
+      res.end(body);
+    } catch {
+      res.writeHead(404);
+      res.end();
+    }
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  return {
+    url: `http://127.0.0.1:${server.address().port}/`,
+    requests,
+    close: () => new Promise((resolve) => { server.close(resolve); server.closeAllConnections(); }),
+  };
+}
+
+function chromiumPath() {
+  if (process.env.MORVAINE_CHROMIUM) return process.env.MORVAINE_CHROMIUM;
+  for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
+    try {
+      return execFileSync('sh', ['-c', `command -v ${name}`]).toString().trim();
+    } catch { /* next */ }
+  }
+  throw new Error('no Chromium on PATH (scripts/install-deps.sh installs it)');
+}
+
+export async function launch({ width = 1000, height = 700 } = {}) {
+  const profile = await mkdtemp(path.join(tmpdir(), 'morvaine-chromium-'));
+  const args = [
+    '--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
+    '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`,
+    `--window-size=${width},${height}`,
+    // Headless Chromium lets any page start audio; a desktop one waits for a gesture.
+    '--autoplay-policy=document-user-activation-required',
+  ];
+  // Chromium won't start as root with its sandbox; a user keeps it.
+  if (process.getuid?.() === 0) args.push('--no-sandbox');
+  const browser = await puppeteer.launch({
+    executablePath: chromiumPath(), headless: true, args, defaultViewport: { width, height }, timeout: 60000,
+  });
+  return {
+    browser,
+    close: async () => { await browser.close(); await rm(profile, { recursive: true, force: true }); },
+  };
+}
+
+// Opens the page and waits until the game has started and drawn its frame.
+export async function openGame(browser, url, query = '') {
+  const page = await browser.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(String(e)));
+  await page.goto(url + query, { waitUntil: 'load' });
+  await page.waitForFunction(() => window.morvaine && window.morvaine.started && window.morvaine.firstFrame(),
+                             { timeout: 20000 });
+  page.morvaineErrors = errors;
+  return page;
+}
+
+// A new size of the page, once the page has laid itself out again.
+export async function resize(page, width, height) {
+  await page.setViewport({ width, height });
+  await page.waitForFunction((w, h) => innerWidth === w && innerHeight === h, {}, width, height);
+  await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+}
+
+// The flag changes a log holds, without their times: "show Fish1(1)".
+export const changesOf = (log) => log.split('\n').filter(Boolean).map((l) => l.replace(/^\d+ /, ''));
+export const entries = (log) => log.split('\n').filter(Boolean).map((l) => {
+  const [ms, what, sprite] = l.split(' ');
+  return { ms: Number(ms), what, sprite };
+});
+
+// The native compositor's frames: the replay tool runs script (lines of
+// "MS KEY") on the virtual clock and writes the frame at each of times.
+export function nativeFrames(scriptText, times, extraArgs = []) {
+  const replay = process.env.MORVAINE_REPLAY ?? path.join(root, 'build/morvaine-replay');
+  if (!existsSync(replay)) throw new Error(`no replay tool at ${replay}: build it first (make build)`);
+  const dir = mkdtempSync(path.join(tmpdir(), 'morvaine-frames-'));
+  try {
+    const script = path.join(dir, 'frames.script');
+    writeFileSync(script, scriptText);
+    const args = [script, '--until', String(Math.max(0, ...times)), ...extraArgs];
+    for (const ms of times) args.push('--frame', `${ms}:${path.join(dir, `${ms}.png`)}`);
+    execFileSync(replay, args, { stdio: ['ignore', 'ignore', 'inherit'] });
+    return times.map((ms) => readPng(readFileSync(path.join(dir, `${ms}.png`))));
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+export function replayTool() {
+  return process.env.MORVAINE_REPLAY ?? path.join(root, 'build/morvaine-replay');
+}
+
+// Where two frames of RGB differ: the count and the first place.
+export function compareRgb(expected, actual, scale = 1) {
+  let differ = 0, first = null;
+  const aw = expected.width * scale;
+  for (let y = 0; y < expected.height * scale; ++y)
+    for (let x = 0; x < aw; ++x) {
+      const e = (Math.floor(y / scale) * expected.width + Math.floor(x / scale)) * 4, a = (y * aw + x) * 4;
+      if (expected.rgba[e] !== actual[a] || expected.rgba[e + 1] !== actual[a + 1] ||
+          expected.rgba[e + 2] !== actual[a + 2]) {
+        if (first === null) first = { x, y, expected: [...expected.rgba.subarray(e, e + 3)], actual: [actual[a], actual[a + 1], actual[a + 2]] };
+        ++differ;
+      }
+    }
+  return { differ, first };
+}
+
+// The canvas as drawn, RGBA bytes.
+export async function canvasPixels(page) {
+  const base64 = await page.evaluate(() => {
+    const c = document.getElementById('console');
+    const bytes = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+    let s = '';
+    for (let i = 0; i < bytes.length; i += 0x8000) s += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+    return btoa(s);
+  });
+  return Buffer.from(base64, 'base64');
+}
+
+// A replay script: one key-down a line, "MS KEY [MASK]", KEY a name or a
+// virtual-key number; '#' starts a comment line.
+const kKeyNames = { Esc: 27, F1: 112, F2: 113, Left: 37, Right: 39 };
+export function parseScript(text) {
+  return text.split('\n').map((l) => l.trim()).filter((l) => l && !l.startsWith('#')).map((l) => {
+    const [ms, key, mask] = l.split(/\s+/);
+    return { ms: Number(ms), keyCode: kKeyNames[key] ?? Number(key), shift: Number(mask ?? 0) };
+  });
+}
+
+// The key Chromium is told to press for a virtual-key code.
+const kPressed = { 27: 'Escape', 112: 'F1', 113: 'F2', 37: 'ArrowLeft', 39: 'ArrowRight' };
+function keyToPress(keyCode) {
+  if (kPressed[keyCode]) return kPressed[keyCode];
+  if (keyCode >= 65 && keyCode <= 90) return `Key${String.fromCharCode(keyCode)}`;
+  if (keyCode >= 48 && keyCode <= 57) return `Digit${keyCode - 48}`;
+  throw new Error(`no key to press for virtual-key ${keyCode}`);
+}
+const kModifiers = [[1, 'Shift'], [2, 'Control'], [4, 'Alt']];
+
+// A real key press in the page, its modifiers held around it.
+export async function pressKey(page, keyCode, shift = 0) {
+  const held = kModifiers.filter(([bit]) => shift & bit).map(([, name]) => name);
+  for (const m of held) await page.keyboard.down(m);
+  await page.keyboard.press(keyToPress(keyCode));
+  for (const m of held.reverse()) await page.keyboard.up(m);
+  await page.evaluate(() => window.morvaine.settled());
+}
+
+// Plays events on a page that runs on the virtual clock, as the replay tool
+// does: each key at its time after the ticks due by then, the frames asked
+// for drawn at their times, then on to until. Stops when the game is off.
+export async function playOnVirtualClock(page, events, { until, frameTimes = [], onFrame = async () => {} } = {}) {
+  const times = [...frameTimes].sort((a, b) => a - b);
+  const framesUpTo = async (ms, inclusive) => {
+    while (times.length && (inclusive ? times[0] <= ms : times[0] < ms)) {
+      const at = times.shift();
+      await page.evaluate((t) => window.morvaine.advanceTo(t), at);
+      await onFrame(at);
+    }
+  };
+  const off = () => page.evaluate(() => window.morvaine.isOff());
+  for (const e of events) {
+    if (await off()) return;
+    await framesUpTo(e.ms, false);
+    await page.evaluate((t) => window.morvaine.advanceTo(t), e.ms);
+    await pressKey(page, e.keyCode, e.shift);
+  }
+  if (await off()) return;
+  const last = events.length ? events[events.length - 1].ms : 0;
+  const end = Math.max(until ?? last, await page.evaluate(() => window.morvaine.now()));
+  await framesUpTo(end, true);
+  await page.evaluate((t) => window.morvaine.advanceTo(t), end);
+}

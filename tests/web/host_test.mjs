@@ -1,0 +1,191 @@
+// The page on the real clock, as a player meets it: nothing woken on the
+// power-on display; the sound holds the handler and the keys pressed
+// meanwhile; the drawn controls work as keys; Esc switches the game off for
+// good until it is switched on again; an unplayable sound is skipped.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { serve, launch, openGame, entries, changesOf, pressKey, silentWav } from './harness.mjs';
+
+// What the load notice changes: the empty-handed porter hidden.
+const kLoadChanges = Array.from({ length: 12 }, (_, i) => `hide Indietro(${i})`);
+
+// server gives the game's own sound; longServer one of two seconds, so that a
+// key sent after the sound has started surely comes while it plays, and a
+// timer surely comes due meanwhile.
+let server, longServer, chromium;
+before(async () => {
+  server = await serve();
+  longServer = await serve({ sound: silentWav(2000) });
+  chromium = await launch();
+});
+after(async () => { await chromium?.close(); await server?.close(); await longServer?.close(); });
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+const state = (page) => page.evaluate(() => ({
+  log: window.morvaine.log(), ticks: window.morvaine.ticks(), wakePending: window.morvaine.wakePending(),
+  off: window.morvaine.isOff(), keys: window.morvaine.keys(), sounds: window.morvaine.sounds(),
+}));
+// The canvas place of a point of the console's picture.
+async function clickAt(page, x, y, how = 'mouse') {
+  const box = await page.evaluate(() => {
+    const r = document.getElementById('console').getBoundingClientRect();
+    return { x: r.x, y: r.y, scale: r.width / 789 };
+  });
+  const at = [box.x + (x + 0.5) * box.scale, box.y + (y + 0.5) * box.scale];
+  if (how === 'touch') await page.touchscreen.tap(...at);
+  else await page.mouse.click(...at);
+  await page.evaluate(() => window.morvaine.settled());
+}
+
+test('the power-on display wakes nothing: no timer is on, so nothing is scheduled', async () => {
+  const page = await openGame(chromium.browser, server.url);
+  await sleep(300);
+  const s = await state(page);
+  assert.equal(s.ticks, 0);
+  assert.equal(s.wakePending, false);
+  // Only the load notice's changes.
+  assert.deepEqual(changesOf(s.log), kLoadChanges);
+  await page.close();
+});
+
+test('a key pressed while the sound plays is handled after it', async () => {
+  const page = await openGame(chromium.browser, longServer.url);
+  await page.keyboard.press('F1');
+  await page.waitForFunction(() => window.morvaine.isBusy());
+  await page.keyboard.press('ArrowRight');  // while F1's sound plays
+  await page.waitForFunction(() => window.morvaine.sounds().length === 1 && !window.morvaine.isBusy());
+  const s = await state(page);
+  const [sound] = s.sounds;
+  assert.equal(sound.played, true, JSON.stringify(sound));
+  const [f1, right] = s.keys;
+  assert.deepEqual([f1.keyCode, right.keyCode], [112, 39]);
+  assert.ok(right.arrived < sound.ended, 'Right was pressed during the sound');
+  assert.ok(f1.returned >= sound.ended, 'F1 returned when the sound had ended');
+  assert.ok(right.delivered >= f1.returned, 'Right was handled after F1');
+  // F1's changes (the power-on display cleared) come after the sound, then
+  // Right's step.
+  const [pressed, soundEnd] = await page.evaluate((a, b) => [a, b].map((t) => Math.floor(window.morvaine.gameMs(t))),
+                                                  f1.arrived, sound.ended);
+  const log = entries(s.log);
+  const f1Changes = log.filter((e) => e.ms >= pressed);
+  assert.ok(f1Changes.length > 0 && f1Changes.every((e) => e.ms >= soundEnd));
+  const step = log.findIndex((e) => e.what === 'show' && e.sprite === 'Omino(2)');
+  assert.ok(step > 0, 'the porter stepped');
+  assert.ok(log.slice(0, step).some((e) => e.sprite === 'Omino(1)' && e.what === 'hide'));
+  await page.close();
+});
+
+// Presses on the drawn controls, by mouse and by finger: GAME A starts, the
+// RIGHT dial and its label each move the porter one step.
+for (const how of ['mouse', 'touch'])
+  for (const [label, right] of [['the RIGHT label', [705, 418]], ['the RIGHT dial', [705, 335]]])
+    test(`by ${how}: GAME A starts the game and ${label} moves the porter`, async () => {
+      const page = await openGame(chromium.browser, server.url);
+      await clickAt(page, 726, 66, how);  // GAME A
+      assert.deepEqual((await state(page)).keys.map((k) => [k.keyCode, k.shift]), [[112, 0]]);
+      await clickAt(page, ...right, how);
+      const s = await state(page);
+      assert.deepEqual(s.keys.map((k) => k.keyCode), [112, 39]);
+      assert.ok(entries(s.log).some((e) => e.what === 'show' && e.sprite === 'Omino(2)'), 'the porter stepped');
+      // The picture away from the controls does nothing.
+      await clickAt(page, 400, 250, how);
+      assert.equal((await state(page)).keys.length, 2);
+      await page.close();
+    });
+
+test('Esc switches the game off: no tick while its sound plays, no handler or tick after it', async () => {
+  const page = await openGame(chromium.browser, longServer.url);
+  await pressKey(page, 112);
+  await page.waitForFunction(() => window.morvaine.ticks() > 0);
+  await pressKey(page, 27);
+  const off = await state(page);
+  // Fishone, on since play began and ticking every 1.6 s, came due while
+  // Esc's two-second sound played: it was not woken for.
+  const escSound = off.sounds[1];
+  assert.equal(escSound.played, true);
+  const during = await page.evaluate((a, b) => window.morvaine.wakes().filter((w) => w.at > a && w.at < b),
+                                     escSound.started, escSound.ended);
+  assert.deepEqual(during, []);
+  assert.equal(off.off, true);
+  assert.equal(off.wakePending, false);
+  assert.equal(off.sounds.length, 2);
+  assert.equal(await page.$eval('#off', (e) => getComputedStyle(e).display), 'flex');
+  await page.keyboard.press('F2');
+  await page.keyboard.press('ArrowRight');
+  await sleep(400);
+  const later = await state(page);
+  assert.deepEqual([later.log, later.ticks, later.keys.length, later.wakePending],
+                   [off.log, off.ticks, off.keys.length, false]);
+  // Switched on again: the power-on display, afresh.
+  await Promise.all([page.waitForNavigation(), page.click('#switch-on')]);
+  await page.waitForFunction(() => window.morvaine && window.morvaine.started);
+  const again = await state(page);
+  assert.deepEqual([again.off, again.ticks, again.keys.length], [false, 0, 0]);
+  assert.deepEqual(changesOf(again.log), kLoadChanges);
+  await page.close();
+});
+
+// A sound that can't be played is skipped without a wait, and the game goes on.
+for (const sound of ['missing', 'empty', 'text'])
+  test(`a sound file that is ${sound} is silent and F1 goes on at once`, async () => {
+    const local = await serve({ sound });
+    try {
+      const page = await openGame(chromium.browser, local.url);
+      await pressKey(page, 112);
+      const s = await state(page);
+      assert.equal(s.sounds.length, 1);
+      assert.equal(s.sounds[0].played, false);
+      assert.ok(local.requests.includes('/audio/move.wav'));
+      assert.ok(entries(s.log).some((e) => e.ms > 0), 'F1 cleared the power-on display');
+      await page.close();
+    } finally {
+      await local.close();
+    }
+  });
+
+test('before any gesture audio does not start, and the sound is skipped', async () => {
+  // Puppeteer's own evaluations count as gestures: until the key is sent
+  // the page is looked at only through evaluations that are not.
+  const page = await chromium.browser.newPage();
+  const devtools = await page.createCDPSession();
+  const look = async (expression) =>
+    (await devtools.send('Runtime.evaluate', { expression, userGesture: false, returnByValue: true })).result.value;
+  await page.goto(server.url);
+  while (!(await look('!!(window.morvaine && window.morvaine.started)'))) await sleep(20);
+  assert.equal(await look('navigator.userActivation.hasBeenActive'), false);
+  // A key event made by a script is no gesture either.
+  await look("window.dispatchEvent(new KeyboardEvent('keydown', { key: 'F1', code: 'F1' }))");
+  assert.equal(await look('window.morvaine.keys().length'), 1);
+  await page.waitForFunction(() => window.morvaine.sounds().length === 1 && !window.morvaine.isBusy());
+  const s = await state(page);
+  assert.deepEqual([s.sounds[0].played, s.sounds[0].why], [false, 'no audio']);
+  assert.ok(entries(s.log).some((e) => e.ms > 0), 'F1 cleared the power-on display');
+  await page.close();
+});
+
+test('a page that was frozen in the background goes on with one late tick per timer, no burst', async () => {
+  const page = await openGame(chromium.browser, server.url);
+  await pressKey(page, 113);  // game B: the fish swim
+  await page.waitForFunction(() => window.morvaine.ticks() > 3);
+  const devtools = await page.createCDPSession();
+  // As a browser does with a tab in the background: no timer runs.
+  const frozen = await page.evaluate(() => performance.now());
+  await devtools.send('Page.setWebLifecycleState', { state: 'frozen' });
+  const frozenAt = Date.now();
+  await sleep(2000);
+  await devtools.send('Page.setWebLifecycleState', { state: 'active' });
+  const thawed = await page.evaluate(() => performance.now());
+  const ticks = await page.evaluate(() => window.morvaine.ticks());
+  await sleep(1800);
+  const s = await page.evaluate(() => ({ wakes: window.morvaine.wakes(), ticks: window.morvaine.ticks() }));
+  assert.ok(Date.now() - frozenAt >= 2000);
+  assert.deepEqual(s.wakes.filter((w) => w.at > frozen + 100 && w.at < thawed - 100), [], 'frozen, nothing ran');
+  // The first wake-up after the freeze: every timer that came due, the
+  // engine's thousands of milliseconds among them, ticks once.
+  const first = s.wakes.find((w) => w.at >= thawed - 50);
+  assert.ok(first, 'the game woke after the freeze');
+  assert.ok(first.ticks >= 1 && first.ticks <= 15, `${first.ticks} ticks in one wake-up`);
+  assert.ok(s.wakes.every((w) => w.ticks <= 15));
+  assert.ok(s.ticks > ticks, 'the game went on');
+  await page.close();
+});
