@@ -58,8 +58,8 @@ test: deps
 	$(MAKE) format-check
 	$(MAKE) build-ci build-sanitize build-core web
 	$(MAKE) test-ci test-sanitize
-	$(MAKE) tidy
 	$(MAKE) fuzz-short
+	$(MAKE) tidy
 
 test-ci:
 	ctest --preset ci -j $(JOBS)
