@@ -108,7 +108,7 @@ void SdlSound::Device::run() {
             device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
             if (device != 0) {
                 sound.spec.silence = have.silence;
-                // SDL keeps the spec asked for (no changes allowed) and
+                // SDL keeps the format asked for (no changes allowed) and
                 // converts where the hardware differs.
                 bufferUs = static_cast<long long>(want.samples) * 1000000 / want.freq;
             }

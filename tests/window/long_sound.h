@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "tests/support/wav_file.h"
 #include "tests/window/window_fixture.h"
 
 namespace morvaine::window_test {
@@ -22,27 +23,7 @@ inline WavSound longSound(milliseconds length) {
         w.data.push_back(static_cast<unsigned char>(v & 0xFF));
         w.data.push_back(static_cast<unsigned char>((v >> 8) & 0xFF));
     }
-    const auto le = [&](std::uint32_t v, int bytes) {
-        for (int b = 0; b < bytes; ++b) w.file.push_back(static_cast<unsigned char>(v >> (8 * b)));
-    };
-    const auto tag = [&](const char* t) {
-        for (int i = 0; i < 4; ++i) w.file.push_back(static_cast<unsigned char>(t[i]));
-    };
-    const auto size = static_cast<std::uint32_t>(w.data.size());
-    tag("RIFF");
-    le(36 + size, 4);
-    tag("WAVE");
-    tag("fmt ");
-    le(16, 4);
-    le(1, 2);  // PCM
-    le(1, 2);
-    le(22050, 4);
-    le(22050 * 2, 4);
-    le(2, 2);
-    le(16, 2);
-    tag("data");
-    le(size, 4);
-    w.file.insert(w.file.end(), w.data.begin(), w.data.end());
+    w.file = test_support::wavFile({1, 22050, 16}, w.data);
     return w;
 }
 

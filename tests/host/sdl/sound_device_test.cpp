@@ -21,6 +21,7 @@
 
 #include "host/runtime/wav_check.h"
 #include "host/sdl/sdl_sound.h"
+#include "tests/support/wav_file.h"
 
 namespace morvaine {
 namespace {
@@ -75,29 +76,7 @@ double secondsSince(Steady::time_point t0) { return std::chrono::duration<double
 // declare another length than it holds.
 std::vector<unsigned char> wav(std::uint32_t rate, const std::vector<unsigned char>& samples,
                                std::optional<std::uint32_t> declared = std::nullopt) {
-    std::vector<unsigned char> f;
-    const auto le = [&](std::uint32_t v, int bytes) {
-        for (int b = 0; b < bytes; ++b) f.push_back(static_cast<unsigned char>(v >> (8 * b)));
-    };
-    const auto tag = [&](const char* t) {
-        for (int i = 0; i < 4; ++i) f.push_back(static_cast<unsigned char>(t[i]));
-    };
-    const auto size = static_cast<std::uint32_t>(samples.size());
-    tag("RIFF");
-    le(36 + size, 4);
-    tag("WAVE");
-    tag("fmt ");
-    le(16, 4);
-    le(1, 2);  // PCM
-    le(1, 2);  // mono
-    le(rate, 4);
-    le(rate, 4);  // bytes a second
-    le(1, 2);     // bytes a frame
-    le(8, 2);     // bits a sample
-    tag("data");
-    le(declared.value_or(size), 4);
-    f.insert(f.end(), samples.begin(), samples.end());
-    return f;
+    return test_support::wavFile({1, rate, 8}, samples, declared);
 }
 
 // Samples that never look like silence (0x80 for 8-bit).
