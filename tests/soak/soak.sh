@@ -20,11 +20,8 @@ cleanup() {
 }
 trap cleanup EXIT INT TERM
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.err" &
-xvfb=$!
-while [ ! -s "$work/display" ]; do sleep 0.05; done
-DISPLAY=:$(cat "$work/display")
-export DISPLAY
+. "$root/tests/support/private_xvfb.sh"
+start_private_xvfb "$work"
 
 # A copy of the game, so that a rebuild meanwhile doesn't touch it.
 mkdir -p "$work/run/audio" "$work/bin"

@@ -15,8 +15,7 @@ struct PcmFormat {
     std::uint16_t bitsPerSample = 8;
 };
 
-inline std::vector<unsigned char> wavFile(const PcmFormat& format,
-                                          const std::vector<unsigned char>& samples,
+inline std::vector<unsigned char> wavFile(const PcmFormat& format, const std::vector<unsigned char>& samples,
                                           std::optional<std::uint32_t> declaredDataSize = std::nullopt) {
     std::vector<unsigned char> f;
     const auto le = [&](std::uint32_t v, int bytes) {

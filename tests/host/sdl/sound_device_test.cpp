@@ -107,6 +107,18 @@ protected:
         ::setenv("SDL_AUDIODRIVER", "disk", 1);
         ::setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
     }
+    // Plays the sound file in a child on the disk driver; nullopt if the
+    // call didn't return within the limit.
+    std::optional<std::string> playInChild(std::chrono::seconds limit) const {
+        const std::string path = soundPath();
+        const fs::path out = raw_;
+        return inChild(limit, [&]() -> std::string {
+            useDiskAudio(out);
+            SdlSound sound("");
+            sound.playAndWait(path);
+            return "";
+        });
+    }
     std::string raw() const {
         std::ifstream in(raw_, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), {}};
@@ -172,14 +184,7 @@ TEST_F(SoundDevice, OnlyRatesSoundHardwarePlaysArePlayed) {
         fs::remove_all(raw_);
         const std::vector<unsigned char> samples = tone(4000);
         writeSound(wav(c.rate, samples));
-        const std::string path = soundPath();
-        const fs::path out = raw_;
-        const auto result = inChild(20s, [&]() -> std::string {
-            useDiskAudio(out);
-            SdlSound sound("");
-            sound.playAndWait(path);
-            return "";
-        });
+        const auto result = playInChild(20s);
         ASSERT_TRUE(result.has_value()) << c.rate << " Hz: the call didn't return";
         if (c.played) {
             const std::string got = raw();
@@ -205,14 +210,7 @@ TEST_F(SoundDevice, ADataChunkLongerThanTheFileIsCutToIt) {
         EXPECT_EQ(le32(40), 2000u) << "the data chunk's declared length";
         fs::remove_all(raw_);
         writeSound(wav(8000, samples, declared));
-        const std::string path = soundPath();
-        const fs::path out = raw_;
-        const auto result = inChild(20s, [&]() -> std::string {
-            useDiskAudio(out);
-            SdlSound sound("");
-            sound.playAndWait(path);
-            return "";
-        });
+        const auto result = playInChild(20s);
         ASSERT_TRUE(result.has_value());
         EXPECT_NE(raw().find(std::string(samples.begin(), samples.end())), std::string::npos) << declared;
     }
