@@ -16,7 +16,7 @@
 JOBS ?= $(shell nproc)
 MAKEFLAGS += --no-print-directory
 PRESET_BUILD = cmake --preset $(1) >/dev/null && cmake --build --preset $(1) -j $(JOBS)
-SOURCES = git ls-files -- '*.cpp' '*.h'
+SOURCES = git ls-files --cached --others --exclude-standard -- '*.cpp' '*.h'
 
 .PHONY: deps build build-ci build-sanitize build-release build-core play test test-ci test-sanitize \
         format format-check tidy bench bench-short pictures icons sound package clean \
