@@ -54,6 +54,21 @@ void PrintTo(const SignalCase& c, std::ostream* os) { *os << caseName(c); }
 
 class EndSignal : public ::testing::TestWithParam<SignalCase> {};
 
+// Sends the game's window a client message of the given type, as another
+// client of the display would, and waits until the server has it.
+void sendClientMessage(Session& session, const char* type, long first = 0, long second = 0) {
+    Display* x = session.x();
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = session.window();
+    e.xclient.message_type = XInternAtom(x, type, False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = first;
+    e.xclient.data.l[1] = second;
+    XSendEvent(x, session.window(), False, NoEventMask, &e);
+    XSync(x, False);
+}
+
 TEST_P(EndSignal, EndsTheGameAtOnceWithStatus0) {
     const SignalCase c = GetParam();
     const WavSound sound = longSound(kLongSound);
@@ -105,14 +120,7 @@ TEST(Signals, ASignalJustBeforeTheWaitEndsTheGame) {
     ASSERT_EQ(waitForFrame(session, startFrames()[0]), "");
     std::this_thread::sleep_for(milliseconds(1000));  // asleep in its wait
 
-    Display* x = session.x();
-    XEvent e{};
-    e.xclient.type = ClientMessage;
-    e.xclient.window = session.window();
-    e.xclient.message_type = XInternAtom(x, "MORVAINE_NOTHING", False);
-    e.xclient.format = 32;
-    XSendEvent(x, session.window(), False, NoEventMask, &e);
-    XSync(x, False);
+    sendClientMessage(session, "MORVAINE_NOTHING");
     std::this_thread::sleep_for(milliseconds(100));
     ASSERT_EQ(::kill(session.game().pid(), SIGTERM), 0);
     ASSERT_TRUE(session.game().waitExit(kAtOnce)) << "the signal was lost: the game still waits";
@@ -131,16 +139,8 @@ TEST(Signals, AWindowCloseDuringTheSoundTakesEffectAfterIt) {
     ASSERT_TRUE(waitForSoundToStart(session));
 
     // What a window manager sends when the user closes a window.
-    Display* x = session.x();
-    XEvent e{};
-    e.xclient.type = ClientMessage;
-    e.xclient.window = session.window();
-    e.xclient.message_type = XInternAtom(x, "WM_PROTOCOLS", False);
-    e.xclient.format = 32;
-    e.xclient.data.l[0] = static_cast<long>(XInternAtom(x, "WM_DELETE_WINDOW", False));
-    e.xclient.data.l[1] = CurrentTime;
-    XSendEvent(x, session.window(), False, NoEventMask, &e);
-    XSync(x, False);
+    sendClientMessage(session, "WM_PROTOCOLS", static_cast<long>(XInternAtom(session.x(), "WM_DELETE_WINDOW", False)),
+                      CurrentTime);
 
     std::this_thread::sleep_for(milliseconds(500));
     EXPECT_TRUE(session.game().running()) << "the close didn't wait for the sound";

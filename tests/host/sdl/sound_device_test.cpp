@@ -21,6 +21,7 @@
 
 #include "host/runtime/wav_check.h"
 #include "host/sdl/sdl_sound.h"
+#include "tests/support/test_folder.h"
 #include "tests/support/wav_file.h"
 
 namespace morvaine {
@@ -89,9 +90,7 @@ std::vector<unsigned char> tone(std::size_t n) {
 class SoundDevice : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("morvaine-device-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
+        dir_ = test_support::freshTestFolder("morvaine-device-");
         fs::create_directories(dir_ / "audio");
         raw_ = dir_ / "out.raw";
     }

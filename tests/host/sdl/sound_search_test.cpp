@@ -10,6 +10,7 @@
 #include <string>
 
 #include "host/runtime/sound_file.h"
+#include "tests/support/test_folder.h"
 
 namespace morvaine {
 namespace {
@@ -19,9 +20,7 @@ namespace fs = std::filesystem;
 class SoundSearch : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("morvaine-search-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
+        dir_ = test_support::freshTestFolder("morvaine-search-");
         fs::create_directories(dir_ / "here");
         fs::create_directories(dir_ / "prefix" / "bin");
         previous_ = fs::current_path();

@@ -11,6 +11,7 @@
 
 #include "host/runtime/sound_file.h"
 #include "host/sdl/sdl_sound.h"
+#include "tests/support/test_folder.h"
 
 namespace morvaine {
 namespace {
@@ -20,9 +21,7 @@ namespace fs = std::filesystem;
 class SoundFolder : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("morvaine-sound-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
+        dir_ = test_support::freshTestFolder("morvaine-sound-");
         fs::create_directories(dir_ / "here" / "audio");
         fs::create_directories(dir_ / "beside" / "audio");
         previous_ = fs::current_path();
