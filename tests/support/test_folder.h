@@ -11,7 +11,7 @@
 namespace morvaine::test_support {
 
 inline std::filesystem::path freshTestFolder(const std::string& prefix) {
-    const std::filesystem::path dir =
+    std::filesystem::path dir =
         std::filesystem::temp_directory_path() /
         (prefix + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(dir);
