@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "host/sdl/window_fit.h"
+#include "host/shell/window_fit.h"
 #include "scene/compositor.h"
 
 namespace morvaine {

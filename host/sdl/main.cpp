@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "host/sdl/command_line.h"
+#include "host/shell/command_line.h"
 #include "host/sdl/sdl_game.h"
 #include "host/sdl/version.h"
 

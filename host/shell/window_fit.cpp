@@ -1,4 +1,4 @@
-#include "host/sdl/window_fit.h"
+#include "host/shell/window_fit.h"
 
 #include <algorithm>
 

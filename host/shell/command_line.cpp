@@ -1,4 +1,4 @@
-#include "host/sdl/command_line.h"
+#include "host/shell/command_line.h"
 
 #include <charconv>
 

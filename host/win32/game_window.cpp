@@ -1,0 +1,171 @@
+#include "host/win32/game_window.h"
+
+#include <algorithm>
+
+#include "game/form1.h"
+#include "host/shell/window_fit.h"
+#include "host/win32/key_mask.h"
+#include "host/win32/resource_ids.h"
+#include "scene/sizes.h"
+
+namespace morvaine {
+
+namespace {
+
+constexpr wchar_t kClassName[] = L"MorvaineGame";
+
+// The compositor's frame as the DIB it is: 32-bit, top-down rows.
+BITMAPINFO frameInfo() {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = kClientWidth;
+    info.bmiHeader.biHeight = -kClientHeight;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    return info;
+}
+
+ScreenArea workArea() {
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    const HMONITOR monitor = MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);
+    if (!monitor || !GetMonitorInfoW(monitor, &info)) return {0, 0, kClientWidth, kClientHeight};
+    const RECT& r = info.rcWork;
+    return {r.left, r.top, r.right - r.left, r.bottom - r.top};
+}
+
+}  // namespace
+
+GameWindow::~GameWindow() {
+    if (window_) DestroyWindow(window_);
+}
+
+bool GameWindow::create(std::optional<int> scale, KeyDown onKey, std::string& error) {
+    onKey_ = std::move(onKey);
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
+    WNDCLASSEXW c{};
+    c.cbSize = sizeof c;
+    c.style = CS_OWNDC;
+    c.lpfnWndProc = &GameWindow::procedure;
+    c.hInstance = instance;
+    c.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(kIconId));
+    c.hIconSm = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(kIconId), IMAGE_ICON,
+                                              GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
+    c.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
+    c.lpszClassName = kClassName;
+    if (!RegisterClassExW(&c)) {
+        error = "can't register the window class (error " + std::to_string(GetLastError()) + ")";
+        return false;
+    }
+    const ScreenArea area = workArea();
+    scale_ = scale ? *scale : defaultScale(area.w, area.h);
+    const int w = kClientWidth * scale_, h = kClientHeight * scale_;
+    const WindowPlace at = placeOnScreen(area, w, h);
+    // A pop-up window has no frame: its client area is the whole window.
+    window_ = CreateWindowExW(WS_EX_APPWINDOW, kClassName, L"Morvaine", WS_POPUP | WS_MINIMIZEBOX | WS_SYSMENU, at.x,
+                              at.y, w, h, nullptr, nullptr, instance, this);
+    if (!window_) {
+        error = "can't make the window (error " + std::to_string(GetLastError()) + ")";
+        return false;
+    }
+    dc_ = GetDC(window_);
+    SetStretchBltMode(dc_, COLORONCOLOR);  // whole blocks, no blending
+    return true;
+}
+
+void GameWindow::cutTo(const Rect& cut) {
+    const int left = std::max(0, cut.x - kClientCut.x), top = std::max(0, cut.y - kClientCut.y);
+    const int right = std::min(kClientWidth, cut.x - kClientCut.x + cut.w);
+    const int bottom = std::min(kClientHeight, cut.y - kClientCut.y + cut.h);
+    if (right <= left || bottom <= top) return;
+    const HRGN region = CreateRectRgn(left * scale_, top * scale_, right * scale_, bottom * scale_);
+    // The window owns the region once it is set.
+    if (region && !SetWindowRgn(window_, region, TRUE)) DeleteObject(region);
+}
+
+void GameWindow::show() {
+    ShowWindow(window_, SW_SHOWNORMAL);
+    SetForegroundWindow(window_);
+}
+
+bool GameWindow::present(const Compositor& compositor, const std::vector<Rect>& boxes, std::string& error) {
+    shown_ = &compositor;
+    const BITMAPINFO info = frameInfo();
+    const void* bits = compositor.frame().data();
+    for (const Rect& b : boxes) {
+        // The source's y counts from the bottom row even in a top-down DIB.
+        const int ySource = kClientHeight - b.y - b.h;
+        if (StretchDIBits(dc_, b.x * scale_, b.y * scale_, b.w * scale_, b.h * scale_, b.x, ySource, b.w, b.h, bits,
+                          &info, DIB_RGB_COLORS, SRCCOPY) == 0) {
+            error = "can't show the game's picture in its window";
+            return false;
+        }
+    }
+    GdiFlush();
+    return true;
+}
+
+void GameWindow::paint() {
+    PAINTSTRUCT ps;
+    BeginPaint(window_, &ps);
+    std::string error;
+    if (shown_) present(*shown_, {kClientRect}, error);
+    EndPaint(window_, &ps);
+}
+
+bool GameWindow::pumpEndRequests() {
+    MSG m;
+    // Sent messages (the session's end) are handled inside PeekMessage.
+    PeekMessageW(&m, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+    for (const UINT message : {WM_CLOSE, WM_SYSCOMMAND, WM_QUIT}) {
+        while (PeekMessageW(&m, nullptr, message, message, PM_REMOVE)) {
+            if (m.message == WM_QUIT) endAsked_ = true;
+            else DispatchMessageW(&m);
+        }
+    }
+    return endAsked_;
+}
+
+LRESULT CALLBACK GameWindow::procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        auto* self = static_cast<GameWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+        self->window_ = window;
+    }
+    auto* self = reinterpret_cast<GameWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    return self ? self->handle(message, wParam, lParam) : DefWindowProcW(window, message, wParam, lParam);
+}
+
+LRESULT GameWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+        // Alt+F4 closes the window, as in every Windows program; the key
+        // reaches the game first.
+        if (onKey_) onKey_(static_cast<std::uint16_t>(wParam), keyMask());
+        if (message == WM_SYSKEYDOWN && wParam == VK_F4) endAsked_ = true;
+        return 0;  // F10 and Alt open no system menu
+    case WM_SYSKEYUP:
+    case WM_SYSCHAR: return 0;
+    case WM_SYSCOMMAND:
+        if ((wParam & 0xFFF0) == SC_CLOSE) {
+            endAsked_ = true;
+            return 0;
+        }
+        if ((wParam & 0xFFF0) == SC_KEYMENU) return 0;
+        break;
+    case WM_CLOSE: endAsked_ = true; return 0;  // the loop ends and the window goes with the game
+    case WM_QUERYENDSESSION: return TRUE;
+    case WM_ENDSESSION:
+        if (wParam) endAsked_ = true;
+        return 0;
+    case WM_ERASEBKGND: return 1;  // the frame covers the whole client area
+    case WM_PAINT: paint(); return 0;
+    case WM_DPICHANGED: return 0;  // the window keeps its whole scale of pixels
+    default: break;
+    }
+    return DefWindowProcW(window_, message, wParam, lParam);
+}
+
+}  // namespace morvaine
