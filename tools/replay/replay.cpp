@@ -7,7 +7,6 @@
 
 #include "game/keys.h"
 #include "host/runtime/virtual_run.h"
-#include "scene/compositor.h"
 
 namespace morvaine {
 
@@ -35,6 +34,11 @@ bool parseKey(const std::string& word, std::uint16_t& code) {
         }
     return parseNumber(word, code);
 }
+
+// The frames are taken from the compositor when asked for; nothing is shown.
+class FrameOnly final : public Screen {
+    bool present(const Compositor&, const std::vector<Rect>&, std::string&) override { return true; }
+};
 
 }  // namespace
 
@@ -67,9 +71,9 @@ void replay(const std::vector<ScriptEvent>& events, const ReplayOptions& options
     run.scene().setFlagListener([&](SetId set, int index, bool visible) {
         out << run.now() << (visible ? " show " : " hide ") << setName(set) << '(' << index << ")\n";
     });
-    Compositor compositor(run.scene());
-    compositor.paintAll();
-    run.load();
+    FrameOnly screen;
+    std::string error;
+    run.start(screen, error);  // a frame of the compositor's own can always be shown
 
     std::vector<std::uint64_t> frameTimes = options.frameTimes;
     std::sort(frameTimes.begin(), frameTimes.end());
@@ -77,8 +81,7 @@ void replay(const std::vector<ScriptEvent>& events, const ReplayOptions& options
     const auto drawFramesUpTo = [&](std::uint64_t ms, bool inclusive) {
         for (; nextFrame != frameTimes.end() && (inclusive ? *nextFrame <= ms : *nextFrame < ms); ++nextFrame) {
             run.advanceTo(*nextFrame);
-            compositor.update();
-            if (frames) frames(*nextFrame, compositor.frame());
+            if (frames) frames(*nextFrame, run.driver().compositor().frame());
         }
     };
 
