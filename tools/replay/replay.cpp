@@ -5,19 +5,12 @@
 #include <charconv>
 #include <sstream>
 
-#include "game/keys.h"
+#include "game/key_roles.h"
 #include "host/runtime/virtual_run.h"
 
 namespace morvaine {
 
 namespace {
-
-struct KeyName {
-    std::string_view name;
-    std::uint16_t code;
-};
-constexpr std::array<KeyName, 5> kKeyNames{
-    {{"Esc", kKeyEscape}, {"F1", kKeyF1}, {"F2", kKeyF2}, {"Left", kKeyLeft}, {"Right", kKeyRight}}};
 
 template <typename T>
 bool parseNumber(const std::string& word, T& value) {
@@ -27,9 +20,9 @@ bool parseNumber(const std::string& word, T& value) {
 }
 
 bool parseKey(const std::string& word, std::uint16_t& code) {
-    for (const KeyName& k : kKeyNames)
-        if (k.name == word) {
-            code = k.code;
+    for (const KeyRoleInfo& k : kKeyRoles)
+        if (k.keyName == word) {
+            code = k.keyCode;
             return true;
         }
     return parseNumber(word, code);
