@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,8 +50,10 @@ void BM_Present(benchmark::State& state) {
     window.cutToClient();
     morvaine::VirtualRun run(pictures());
     run.load();
-    std::unique_ptr<morvaine::Compositor> compositor = window.compositorFor(run.scene(), error);
-    if (!compositor) fail(error);
+    std::optional<morvaine::FrameView> target;
+    if (!window.frameTarget(target, error)) fail(error);
+    auto compositor = target ? std::make_unique<morvaine::Compositor>(run.scene(), *target)
+                             : std::make_unique<morvaine::Compositor>(run.scene());
     compositor->paintAll();
     run.scene().clearDirty();
     window.show();

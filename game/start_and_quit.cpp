@@ -1,8 +1,9 @@
 // Load, the key dispatch, the start of a game and the quit.
 #include <array>
+#include <optional>
 
 #include "game/form1.h"
-#include "game/keys.h"
+#include "game/key_roles.h"
 
 namespace morvaine {
 
@@ -13,22 +14,23 @@ void Form1::Form_Load() {
     for (s_.LoopIndex = 0; s_.LoopIndex <= 11; ++s_.LoopIndex) host_.hide(SetId::Indietro, s_.LoopIndex);
 }
 
-// The first row whose code matches decides; a row whose gate fails does
-// nothing at all. The modifier mask is not looked at.
+// The row of the key's role decides; a key with no role, or whose row's
+// gate fails, does nothing at all. The modifier mask is not looked at.
 struct KeyDispatch {
     enum class Gate { None, BeforePlay, AtRestInPlay };
     struct Row {
-        std::uint16_t keyCode;
+        KeyRole id;
         Gate gate;
         void (Form1::*action)();
     };
     static constexpr auto kRows = std::to_array<Row>({
-        {kKeyEscape, Gate::None, &Form1::pressEsc},
-        {kKeyF1, Gate::BeforePlay, &Form1::pressF1},
-        {kKeyF2, Gate::BeforePlay, &Form1::pressF2},
-        {kKeyLeft, Gate::AtRestInPlay, &Form1::pressLeft},
-        {kKeyRight, Gate::AtRestInPlay, &Form1::pressRight},
+        {KeyRole::End, Gate::None, &Form1::pressEsc},
+        {KeyRole::GameA, Gate::BeforePlay, &Form1::pressF1},
+        {KeyRole::GameB, Gate::BeforePlay, &Form1::pressF2},
+        {KeyRole::Left, Gate::AtRestInPlay, &Form1::pressLeft},
+        {KeyRole::Right, Gate::AtRestInPlay, &Form1::pressRight},
     });
+    static_assert(keyedInOrder<KeyRole>(kRows), "one row a key role, in the enum's order");
 
     static bool passes(Gate gate, const GameState& s) {
         switch (gate) {
@@ -41,11 +43,10 @@ struct KeyDispatch {
 };
 
 void Form1::Form_KeyDown(std::uint16_t KeyCode, std::uint16_t /*Shift*/) {
-    for (const KeyDispatch::Row& row : KeyDispatch::kRows) {
-        if (row.keyCode != KeyCode) continue;
-        if (KeyDispatch::passes(row.gate, s_)) (this->*row.action)();
-        return;
-    }
+    const std::optional<KeyRole> role = keyRole(KeyCode);
+    if (!role) return;
+    const KeyDispatch::Row& row = KeyDispatch::kRows[static_cast<std::size_t>(*role)];
+    if (KeyDispatch::passes(row.gate, s_)) (this->*row.action)();
 }
 
 void Form1::pressEsc() {

@@ -73,12 +73,13 @@ SDL_Surface* GameWindow::surface(std::string& error) {
     return s;
 }
 
-std::unique_ptr<Compositor> GameWindow::compositorFor(Scene& scene, std::string& error) {
+bool GameWindow::frameTarget(std::optional<FrameView>& target, std::string& error) {
     SDL_Surface* s = surface(error);
-    if (!s) return nullptr;
+    if (!s) return false;
     direct_ = scale_ == 1 && is32BitRgb(s) && s->w >= kClientWidth && s->h >= kClientHeight;
-    if (!direct_) return std::make_unique<Compositor>(scene);
-    return std::make_unique<Compositor>(scene, FrameView{static_cast<std::uint32_t*>(s->pixels), s->pitch / 4});
+    target.reset();
+    if (direct_) target = FrameView{static_cast<std::uint32_t*>(s->pixels), s->pitch / 4};
+    return true;
 }
 
 void GameWindow::scaleInto(const Compositor& compositor, const std::vector<Rect>& boxes, std::uint32_t* pixels,

@@ -34,12 +34,12 @@ public:
     void cutToClient();
     // Shows it centred on the screen, its top-left corner kept on the screen.
     void show();
-    int scale() const { return scale_; }
 
-    // Makes a compositor for the scene that paints for this window; again
-    // after the window's surface has changed. Null, with a message, when the
-    // window has no surface to draw in.
-    std::unique_ptr<Compositor> compositorFor(Scene& scene, std::string& error);
+    // Where a compositor paints for this window: straight into its surface
+    // when it can, else (none) into a frame of its own that present copies
+    // over; again after the window's surface has changed. False, with a
+    // message, when the window has no surface to draw in.
+    bool frameTarget(std::optional<FrameView>& target, std::string& error);
     // Sends the given boxes of the compositor's frame to the screen; false,
     // with a message, when that fails.
     bool present(const Compositor& compositor, const std::vector<Rect>& boxes, std::string& error);

@@ -61,40 +61,33 @@ bool SdlGame::start(std::optional<int> scale, std::string& error) {
     }
     endWhenTheDisplayIsLost();
     dropKeyUps(window_.sdl());
-    scene_.emplace(*pictures_);
-    runtime_.emplace(*scene_, clock_, *sound_);
-
-    runtime_->load();
-    if (runtime_->windowCut() == kClientCut) window_.cutToClient();
-    if (!paintAll(error)) return false;
-    window_.show();
-    if (!window_.presentAll(*compositor_, error)) return false;
+    driver_.emplace(*pictures_, clock_, *sound_);
+    driver_->hooks().tickStarting = [this](const TimerBank::Due& due) {
+        probe_.tickStarting(due.id, clock_.at(due.dueMs));
+    };
+    driver_->hooks().ending = [this] { return signals_.arrived(); };
+    if (!driver_->start(*this, error)) return false;
     probe_.firstFrame();
-    runtime_->setSkipIdleTicks(!probe_.everyTick());
+    driver_->runtime().setSkipIdleTicks(!probe_.everyTick());
     SDL_StopTextInput();
     wait_.emplace(window_.sdl(), signals_.fd());
     sound_->watchWhileWaiting(wait_->displayFd(), [] { SDL_PumpEvents(); });
     return true;
 }
 
-bool SdlGame::paintAll(std::string& error) {
-    // The background goes straight into the frame; only the part under the
-    // sprites is kept, for repainting what they leave.
-    compositor_ = window_.compositorFor(*scene_, error);
-    if (!compositor_) return false;
-    const FrameView frame = compositor_->target();
-    if (!decodeBackground(pictures_->background, kSpriteArea, &frame, error)) return false;
-    compositor_->paintAll();
-    scene_->clearDirty();
-    return true;
+void SdlGame::cutTo(const Rect& cut) {
+    if (cut == kClientCut) window_.cutToClient();
 }
 
-bool SdlGame::redraw() {
-    const std::vector<Rect> boxes = compositor_->update();
-    if (boxes.empty()) return false;
-    window_.present(*compositor_, boxes, drawError_);
+// Only the part of the background under the sprites is kept, for repainting
+// what they leave.
+bool SdlGame::paintBackground(FrameView frame, std::string& error) {
+    return decodeBackground(pictures_->background, kSpriteArea, &frame, error);
+}
+
+bool SdlGame::present(const Compositor& compositor, const std::vector<Rect>& boxes, std::string& error) {
     pump_ = true;  // drawing talks to the display, which may queue events
-    return true;
+    return window_.present(compositor, boxes, error);
 }
 
 bool SdlGame::handleEvents(std::string& error, bool& failed) {
@@ -106,20 +99,22 @@ bool SdlGame::handleEvents(std::string& error, bool& failed) {
         while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
             switch (e.type) {
             case SDL_QUIT: return true;
-            case SDL_KEYDOWN:
+            case SDL_KEYDOWN: {
                 keys_->taken(e.key);
                 probe_.keyArrived();
-                runtime_->keyDown(virtualKey(e.key.keysym.sym), modifierMask(e.key.keysym.mod));
-                if (runtime_->ended() || signals_.arrived()) return true;
-                probe_.keyShown(redraw());
+                const bool drew = driver_->keyDown(virtualKey(e.key.keysym.sym), modifierMask(e.key.keysym.mod));
+                if (driver_->ended() || signals_.arrived()) return true;
+                probe_.keyShown(drew);
                 break;
+            }
             case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && !paintAll(error)) {  // a new window surface
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED &&
+                    !driver_->repaint(error)) {  // a new window surface
                     failed = true;
                     return true;
                 }
                 if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                    if (!window_.presentAll(*compositor_, error)) {
+                    if (!driver_->presentAll(error)) {
                         failed = true;
                         return true;
                     }
@@ -142,18 +137,13 @@ int SdlGame::loop(std::string& error) {
         bool failed = false;
         if (handleEvents(error, failed)) return failed ? 1 : 0;
         if (signals_.arrived()) return 0;
-        if (!drawError_.empty()) {
-            error = drawError_;
+        if (!driver_->presentError().empty()) {
+            error = driver_->presentError();
             return 1;
         }
-        const std::uint64_t now = clock_.nowMs();
-        while (const auto due = runtime_->takeDue(now)) {
-            probe_.tickStarting(due->id, clock_.at(due->dueMs));
-            runtime_->runTick(*due);
-            redraw();
-        }
+        driver_->deliverDue(clock_.nowMs());
         if (pump_) continue;
-        const std::optional<std::uint64_t> due = runtime_->nextDue();
+        const std::optional<std::uint64_t> due = driver_->nextWake();
         pump_ = wait_->until(due ? std::optional(clock_.at(*due)) : std::nullopt);
     }
 }

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "host/runtime/game_driver.h"
 #include "host/runtime/runtime.h"
 #include "host/sdl/event_wait.h"
 #include "host/sdl/game_window.h"
@@ -16,7 +17,6 @@
 #include "host/sdl/sdl_sound.h"
 #include "host/sdl/signals.h"
 #include "host/sdl/waiting_keys.h"
-#include "scene/compositor.h"
 
 namespace morvaine {
 
@@ -33,7 +33,7 @@ private:
     TimePoint epoch_ = std::chrono::steady_clock::now();
 };
 
-class SdlGame {
+class SdlGame final : private Screen {
 public:
     // Opens the display, decodes the pictures, makes the window and the scene,
     // delivers the load notice and shows the window with its first frame.
@@ -44,11 +44,16 @@ public:
     int loop(std::string& error);
 
 private:
-    // Makes a compositor for the window's surface and paints the whole frame.
-    bool paintAll(std::string& error);
-    // Shows what the last handler changed; tells whether there was anything.
-    // A failure to show it is kept in drawError_.
-    bool redraw();
+    // The window as the driver's screen: the frame painted in its surface,
+    // the background decoded straight into it, shown after the first paint.
+    bool present(const Compositor& compositor, const std::vector<Rect>& boxes, std::string& error) override;
+    void cutTo(const Rect& cut) override;
+    bool frameTarget(std::optional<FrameView>& target, std::string& error) override {
+        return window_.frameTarget(target, error);
+    }
+    bool paintBackground(FrameView frame, std::string& error) override;
+    void beforeFirstPresent() override { window_.show(); }
+
     // Handles the events waiting, a batch at most; tells whether the program
     // ended.
     bool handleEvents(std::string& error, bool& failed);
@@ -59,15 +64,12 @@ private:
     // Declared before the window, so that at the end the window goes first.
     std::optional<SdlSound> sound_;
     GameWindow window_;
-    std::optional<Scene> scene_;
     SteadyClock clock_;
-    std::optional<Runtime> runtime_;
-    std::unique_ptr<Compositor> compositor_;
+    std::optional<GameDriver> driver_;
     std::optional<EventWait> wait_;
     std::optional<WaitingKeys> keys_;
     LoopProbe probe_;
-    bool pump_ = true;       // events may be waiting in SDL or in the display connection
-    std::string drawError_;  // why the window could not be drawn; the loop ends on it
+    bool pump_ = true;  // events may be waiting in SDL or in the display connection
 };
 
 }  // namespace morvaine

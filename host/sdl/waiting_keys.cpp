@@ -1,6 +1,8 @@
 #include "host/sdl/waiting_keys.h"
 
-#include "game/keys.h"
+#include <optional>
+
+#include "game/key_roles.h"
 #include "host/sdl/keymap.h"
 
 namespace morvaine {
@@ -9,15 +11,19 @@ namespace {
 
 enum class Kind { Ignored, Escape, Start, Move };
 
+// The rules' role of the key decides; a key with none does nothing.
 Kind kindOf(const SDL_KeyboardEvent& key) {
-    switch (virtualKey(key.keysym.sym)) {
-    case kKeyEscape: return Kind::Escape;
-    case kKeyF1:
-    case kKeyF2: return Kind::Start;
-    case kKeyLeft:
-    case kKeyRight: return Kind::Move;
-    default: return Kind::Ignored;
+    const std::optional<KeyRole> role = keyRole(virtualKey(key.keysym.sym));
+    if (!role) return Kind::Ignored;
+    switch (*role) {
+    case KeyRole::End: return Kind::Escape;
+    case KeyRole::GameA:
+    case KeyRole::GameB: return Kind::Start;
+    case KeyRole::Left:
+    case KeyRole::Right: return Kind::Move;
+    case KeyRole::Count: break;
     }
+    return Kind::Ignored;
 }
 
 }  // namespace

@@ -10,15 +10,15 @@
 #include <optional>
 #include <string>
 
+#include "host/runtime/game_driver.h"
 #include "host/runtime/runtime.h"
-#include "host/runtime/virtual_run.h"
+#include "host/runtime/virtual_clock.h"
 #include "host/web/page_clock.h"
 #include "host/web/web_sound.h"
-#include "scene/compositor.h"
 
 namespace morvaine {
 
-class WebGame {
+class WebGame final : private Screen {
 public:
     // Delays handed back to the page: milliseconds until the next tick is
     // due, or one of these.
@@ -43,13 +43,12 @@ public:
     std::uint64_t now() { return clock_->nowMs(); }
     // The page clock's reading (performance.now) at the game's time 0.
     double epoch() const { return pageClock_.epoch(); }
-    std::uint64_t ticks() const { return ticks_; }
-    const std::uint32_t* frame() const { return compositor_->frame().data(); }
+    std::uint64_t ticks() const { return driver_ ? driver_->ticks() : 0; }
+    const std::uint32_t* frame() const { return driver_->compositor().frame().data(); }
 
 private:
-    // Shows what the last handler changed.
-    void present();
-    void runTick(const TimerBank::Due& due);
+    // Hands the boxes to the page's canvas.
+    bool present(const Compositor& compositor, const std::vector<Rect>& boxes, std::string& error) override;
     int delay();
 
     std::unique_ptr<ScenePictures> pictures_ = std::make_unique<ScenePictures>();
@@ -58,11 +57,8 @@ private:
     Clock* clock_ = &pageClock_;
     WebSound pageSound_;
     std::optional<VirtualSound> virtualSound_;
-    std::optional<Scene> scene_;
-    std::optional<Runtime> runtime_;
-    std::optional<Compositor> compositor_;
+    std::optional<GameDriver> driver_;
     bool virtual_ = false;
-    std::uint64_t ticks_ = 0;
 };
 
 }  // namespace morvaine

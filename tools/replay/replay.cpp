@@ -5,20 +5,12 @@
 #include <charconv>
 #include <sstream>
 
-#include "game/keys.h"
+#include "game/key_roles.h"
 #include "host/runtime/virtual_run.h"
-#include "scene/compositor.h"
 
 namespace morvaine {
 
 namespace {
-
-struct KeyName {
-    std::string_view name;
-    std::uint16_t code;
-};
-constexpr std::array<KeyName, 5> kKeyNames{
-    {{"Esc", kKeyEscape}, {"F1", kKeyF1}, {"F2", kKeyF2}, {"Left", kKeyLeft}, {"Right", kKeyRight}}};
 
 template <typename T>
 bool parseNumber(const std::string& word, T& value) {
@@ -28,13 +20,18 @@ bool parseNumber(const std::string& word, T& value) {
 }
 
 bool parseKey(const std::string& word, std::uint16_t& code) {
-    for (const KeyName& k : kKeyNames)
-        if (k.name == word) {
-            code = k.code;
+    for (const KeyRoleInfo& k : kKeyRoles)
+        if (k.keyName == word) {
+            code = k.keyCode;
             return true;
         }
     return parseNumber(word, code);
 }
+
+// The frames are taken from the compositor when asked for; nothing is shown.
+class FrameOnly final : public Screen {
+    bool present(const Compositor&, const std::vector<Rect>&, std::string&) override { return true; }
+};
 
 }  // namespace
 
@@ -67,9 +64,9 @@ void replay(const std::vector<ScriptEvent>& events, const ReplayOptions& options
     run.scene().setFlagListener([&](SetId set, int index, bool visible) {
         out << run.now() << (visible ? " show " : " hide ") << setName(set) << '(' << index << ")\n";
     });
-    Compositor compositor(run.scene());
-    compositor.paintAll();
-    run.load();
+    FrameOnly screen;
+    std::string error;
+    run.start(screen, error);  // a frame of the compositor's own can always be shown
 
     std::vector<std::uint64_t> frameTimes = options.frameTimes;
     std::sort(frameTimes.begin(), frameTimes.end());
@@ -77,8 +74,7 @@ void replay(const std::vector<ScriptEvent>& events, const ReplayOptions& options
     const auto drawFramesUpTo = [&](std::uint64_t ms, bool inclusive) {
         for (; nextFrame != frameTimes.end() && (inclusive ? *nextFrame <= ms : *nextFrame < ms); ++nextFrame) {
             run.advanceTo(*nextFrame);
-            compositor.update();
-            if (frames) frames(*nextFrame, compositor.frame());
+            if (frames) frames(*nextFrame, run.driver().compositor().frame());
         }
     };
 

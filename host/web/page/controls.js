@@ -1,13 +1,23 @@
 // The console's drawn controls (tools/picturegen/background.cpp) that a
 // press of the mouse or a finger works as a key: the GAME A and GAME B
 // buttons with their labels, and the LEFT and RIGHT dials with the arrow
-// labels under them. Boxes in the picture's pixels.
+// labels under them. Boxes in the picture's pixels; each works as the key
+// the rules give its role (morvaine_key_role_*).
 const morvaineControls = (() => {
+  function keyFor(roleName) {
+    for (let role = 0; role < Module._morvaine_key_role_count(); ++role)
+      if (UTF8ToString(Module._morvaine_key_role_name(role)) === roleName) return Module._morvaine_key_role_code(role);
+    throw new Error(`no key has the role ${roleName}`);
+  }
+  const control = (name, role, x, y, w, h) => ({
+    name, role, x, y, w, h,
+    get key() { return keyFor(role); },
+  });
   const controls = [
-    { name: 'GAME A', key: 112, x: 626, y: 52, w: 126, h: 28 },
-    { name: 'GAME B', key: 113, x: 626, y: 92, w: 126, h: 28 },
-    { name: 'LEFT', key: 37, x: 35, y: 291, w: 104, h: 141 },
-    { name: 'RIGHT', key: 39, x: 653, y: 291, w: 104, h: 141 },
+    control('GAME A', 'game A', 626, 52, 126, 28),
+    control('GAME B', 'game B', 626, 92, 126, 28),
+    control('LEFT', 'left', 35, 291, 104, 141),
+    control('RIGHT', 'right', 653, 291, 104, 141),
   ];
 
   function at(x, y) {

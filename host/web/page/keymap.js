@@ -15,8 +15,6 @@ const morvaineKeymap = (() => {
     NumpadMultiply: 106, NumpadAdd: 107, NumpadSubtract: 109, NumpadDecimal: 110,
     NumpadDivide: 111, NumpadEnter: 0, NumpadEqual: 0, NumpadComma: 0,
   };
-  // The keys the game answers to; the browser's own use of them is stopped.
-  const gameKeys = new Set([27, 112, 113, 37, 39]);
 
   function virtualKey(e) {
     if (e.code in keypad) return keypad[e.code];
@@ -37,5 +35,9 @@ const morvaineKeymap = (() => {
     return (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0);
   }
 
-  return { virtualKey, modifierMask, isGameKey: (vk) => gameKeys.has(vk) };
+  // The keys the game answers to, as the rules say (morvaine_key_role); the
+  // browser's own use of them is stopped.
+  const isGameKey = (vk) => Module._morvaine_key_role(vk) >= 0;
+
+  return { virtualKey, modifierMask, isGameKey };
 })();
