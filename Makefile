@@ -3,7 +3,8 @@
 #              with warnings as errors, then with AddressSanitizer and
 #              UndefinedBehaviorSanitizer, run every test in both (the
 #              browser game's in headless Chromium once), run clang-tidy,
-#              and build the core alone without SDL and the browser game
+#              and build the core alone without SDL, the browser game and
+#              the Windows game (its tests under Wine)
 # make bench   measure what the game costs to run (see BENCHMARKS.md)
 # make build   build only (installs nothing); make deps installs only
 # make package the Debian package, in build-package/
@@ -11,6 +12,8 @@
 # make soak    ten minutes of real play under Xvfb, memory and CPU every 10 s
 # make flood   a minute of 50,000 key-downs a second at the real window
 # make valgrind  a delivery cycle through the real window under valgrind
+# make windows the Windows game, cross-built with mingw-w64, in build-windows:
+#              morvaine.exe, its zip and its installer (tests run under Wine)
 # make web     build the browser game into build/web; make serve-web serves
 #              it on 127.0.0.1 (WEB_PORT, 8789 unless told)
 JOBS ?= $(shell nproc)
@@ -21,7 +24,7 @@ SOURCES = git ls-files --cached --others --exclude-standard -- '*.cpp' '*.h'
 .PHONY: deps build build-ci build-sanitize build-release build-core play test test-ci test-sanitize \
         format format-check tidy bench bench-short pictures icons sound package clean \
         fuzz fuzz-short soak flood valgrind \
-        web serve-web
+        web serve-web windows test-windows
 
 deps:
 	@sh scripts/install-deps.sh
@@ -46,6 +49,10 @@ build-core:
 web:
 	$(call PRESET_BUILD,web)
 
+# The Windows game: build-windows holds the program, the zip and the installer.
+windows:
+	$(call PRESET_BUILD,windows)
+
 WEB_PORT ?= 8789
 serve-web: web
 	@echo "Morvaine in the browser: http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C stops the server)"
@@ -56,8 +63,8 @@ play: deps build
 
 test: deps
 	$(MAKE) format-check
-	$(MAKE) build-ci build-sanitize build-core web
-	$(MAKE) test-ci test-sanitize
+	$(MAKE) build-ci build-sanitize build-core web windows
+	$(MAKE) test-ci test-sanitize test-windows
 	$(MAKE) fuzz-short
 	$(MAKE) tidy
 
@@ -66,6 +73,10 @@ test-ci:
 
 test-sanitize:
 	ctest --preset sanitize -j $(JOBS)
+
+# Under Wine, each run in a prefix of its own.
+test-windows:
+	ctest --preset windows -j $(JOBS)
 
 format:
 	$(SOURCES) | xargs clang-format -i
@@ -116,4 +127,4 @@ valgrind: build
 	sh tests/valgrind/run.sh build
 
 clean:
-	rm -rf build build-ci build-sanitize build-release build-core build-package build-fuzz build-web
+	rm -rf build build-ci build-sanitize build-release build-core build-package build-fuzz build-web build-windows

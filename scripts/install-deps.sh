@@ -17,19 +17,43 @@ packages="
   clang-format clang-tidy
   clang libclang-rt-dev valgrind
   emscripten chromium
+  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix wine64 nsis dpkg-dev zip unzip googletest
 "
 # Node.js and npm may come from elsewhere than Debian; Debian's only when missing.
 command -v node >/dev/null 2>&1 || packages="$packages nodejs"
 command -v npm >/dev/null 2>&1 || packages="$packages npm"
 
+if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
+
+# The Windows game cross-builds giflib and libjpeg-turbo from their Debian
+# source packages (scripts/build-windows-deps.sh): a deb-src entry in a
+# sources file of the game's own; no other is touched.
+sources=/etc/apt/sources.list.d/morvaine-src.sources
+update=no
+if [ ! -f $sources ]; then
+  echo "Adding $sources (Debian's source packages)"
+  codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
+  $sudo tee $sources >/dev/null <<EOF
+# Added by Morvaine's scripts/install-deps.sh: the source packages of giflib
+# and libjpeg-turbo, cross-built for the Windows game.
+Types: deb-src
+URIs: http://deb.debian.org/debian
+Suites: $codename $codename-updates
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+EOF
+  update=yes
+fi
+
 missing=""
 for p in $packages; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
 done
+if [ -n "$missing" ] || [ $update = yes ]; then
+  $sudo apt-get update -qq
+fi
 if [ -n "$missing" ]; then
   echo "Installing:$missing"
-  if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
-  $sudo apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends $missing
 fi
 

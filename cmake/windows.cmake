@@ -1,0 +1,29 @@
+# The Windows game (the windows preset, cmake/mingw-w64.cmake): Debian's
+# giflib and libjpeg-turbo cross-built into the build tree, where
+# pkg-config finds them instead of the build machine's, and the program's
+# icon assembled from the picture generator's PNG icons.
+set(MORVAINE_WINDOWS_DEPS "${PROJECT_BINARY_DIR}/deps" CACHE PATH
+    "Where the cross-built giflib and libjpeg-turbo go (scripts/build-windows-deps.sh)")
+if(NOT EXISTS "${MORVAINE_WINDOWS_DEPS}/.morvaine-deps")
+  execute_process(COMMAND sh "${PROJECT_SOURCE_DIR}/scripts/build-windows-deps.sh" "${MORVAINE_WINDOWS_DEPS}" 4
+                  COMMAND_ERROR_IS_FATAL ANY)
+endif()
+list(APPEND CMAKE_FIND_ROOT_PATH "${MORVAINE_WINDOWS_DEPS}")
+set(ENV{PKG_CONFIG_LIBDIR} "${MORVAINE_WINDOWS_DEPS}/lib/pkgconfig")
+set(ENV{PKG_CONFIG_PATH} "")
+
+# morvaine.ico: the PNG icons as they are (an icon file may hold PNG
+# entries); for the program's resource and the installer. A target that
+# uses it depends on morvaine-icon.
+set(MORVAINE_WINDOWS_ICON "${PROJECT_BINARY_DIR}/packaging/windows/morvaine.ico")
+set(icon_pngs "")
+foreach(size 16 32 48 64 128 256)
+  list(APPEND icon_pngs "${PROJECT_SOURCE_DIR}/packaging/icons/morvaine-${size}.png")
+endforeach()
+add_custom_command(
+  OUTPUT "${MORVAINE_WINDOWS_ICON}"
+  COMMAND sh "${PROJECT_SOURCE_DIR}/packaging/windows/make-ico.sh" "${MORVAINE_WINDOWS_ICON}" ${icon_pngs}
+  DEPENDS ${icon_pngs} "${PROJECT_SOURCE_DIR}/packaging/windows/make-ico.sh"
+  COMMENT "Assembling morvaine.ico from the PNG icons"
+  VERBATIM)
+add_custom_target(morvaine-icon ALL DEPENDS "${MORVAINE_WINDOWS_ICON}")
