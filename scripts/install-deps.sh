@@ -18,6 +18,7 @@ packages="
   clang libclang-rt-dev valgrind
   emscripten chromium
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix wine64 nsis dpkg-dev zip unzip googletest
+  pulseaudio
 "
 # Node.js and npm may come from elsewhere than Debian; Debian's only when missing.
 command -v node >/dev/null 2>&1 || packages="$packages nodejs"

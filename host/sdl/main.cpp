@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "host/shell/command_line.h"
 #include "host/sdl/sdl_game.h"
 #include "host/sdl/version.h"
+#include "host/shell/command_line.h"
 
 namespace {
 

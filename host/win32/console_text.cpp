@@ -28,7 +28,8 @@ void sayText(const std::string& text, TextKind kind) {
     HANDLE h = GetStdHandle(which);
     if (leadsSomewhere(h) && writeAll(h, text)) return;
     if (AttachConsole(ATTACH_PARENT_PROCESS)) {
-        const HANDLE console = CreateFileW(L"CONOUT$", GENERIC_WRITE, FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+        const HANDLE console =
+            CreateFileW(L"CONOUT$", GENERIC_WRITE, FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
         const bool written = console != INVALID_HANDLE_VALUE && writeAll(console, text);
         if (console != INVALID_HANDLE_VALUE) CloseHandle(console);
         FreeConsole();

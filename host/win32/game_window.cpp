@@ -120,8 +120,10 @@ bool GameWindow::pumpEndRequests() {
     PeekMessageW(&m, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
     for (const UINT message : {WM_CLOSE, WM_SYSCOMMAND, WM_QUIT}) {
         while (PeekMessageW(&m, nullptr, message, message, PM_REMOVE)) {
-            if (m.message == WM_QUIT) endAsked_ = true;
-            else DispatchMessageW(&m);
+            if (m.message == WM_QUIT)
+                endAsked_ = true;
+            else
+                DispatchMessageW(&m);
         }
     }
     return endAsked_;

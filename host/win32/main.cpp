@@ -1,7 +1,7 @@
 // The Windows game: read the command line, start the game, run it until it
 // ends, and say why when it can't go on.
-#include <windows.h>
 #include <shellapi.h>
+#include <windows.h>
 
 #include <string>
 #include <vector>

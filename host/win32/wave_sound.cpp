@@ -1,7 +1,7 @@
 #include "host/win32/wave_sound.h"
 
-#include <windows.h>
 #include <mmsystem.h>
+#include <windows.h>
 
 #include <chrono>
 #include <cstring>

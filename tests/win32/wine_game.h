@@ -1,0 +1,55 @@
+// The Windows game, cross-built, run under Wine in a test's private X
+// server (tests/window/window_fixture.h): the program copied into the
+// session's folder and started through tests/support/wine-run.sh, a private
+// PulseAudio server whose null sink plays in real time, the whole screen
+// captured, and a close asked for as a window manager asks.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tests/window/window_fixture.h"
+
+namespace morvaine::window_test {
+
+// The Windows program of the build under test.
+fs::path windowsGame();
+
+// A PulseAudio server of the session's own, with one null sink; the
+// environment that leads Wine's sound to it. Stopped with the object.
+class PrivatePulse {
+public:
+    explicit PrivatePulse(const fs::path& folder);
+    std::string serverVariable() const { return "PULSE_SERVER=unix:" + socket_.string(); }
+
+private:
+    fs::path socket_;
+    std::unique_ptr<Child> server_;
+};
+
+// Starts program (a Windows .exe) under Wine on the session's display, in
+// the session's run folder, and waits for its window; extraEnv is added.
+void startUnderWine(Session& session, const fs::path& program, const std::vector<std::string>& args = {},
+                    const std::vector<std::string>& extraEnv = {});
+// The same with a copy of the built game in a folder of its own.
+void startWindowsGame(Session& session, const std::vector<std::string>& args = {},
+                      const std::vector<std::string>& extraEnv = {});
+
+// The whole screen, as 0xFFRRGGBB.
+Frame captureScreen(Session& session);
+// Where the game's window is on the screen, and its size.
+struct Place {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+Place windowPlace(Session& session);
+// Each pixel of a client-sized frame as a square block of scale x scale.
+Frame scaled(const Frame& frame, int scale);
+
+// Asks the window to close, as a window manager's close button does.
+void askToClose(Session& session);
+
+// A WAV of the given length at 8 kHz, made for the test.
+std::vector<unsigned char> wavOfMs(int ms);
+void writeBytes(const fs::path& path, const std::vector<unsigned char>& bytes);
+
+}  // namespace morvaine::window_test

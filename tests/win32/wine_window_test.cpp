@@ -1,0 +1,206 @@
+// The Windows game as a player sees it, under Wine on a private X server:
+// its window's pixels against the compositor's frames on the virtual clock
+// (the replay tool's frames), at 1x and 2x; the desktop around it; keys
+// sent with xdotool; the order of a key sent during a sound; the ends; and
+// the zip run from another folder.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <thread>
+
+#include "scene/sizes.h"
+#include "tests/win32/wine_game.h"
+#include "tests/window/step_frames.h"
+
+namespace morvaine::window_test {
+namespace {
+
+// A screen on which the default scale is 2: 2 x 789 fits in 3/5 of 2700.
+constexpr Screen kWideScreen{2700, 1700, 24};
+
+struct ScaleCase {
+    const char* name;
+    Screen screen;
+    std::vector<std::string> args;
+    int scale;
+};
+
+class WinePicture : public ::testing::TestWithParam<ScaleCase> {};
+
+// The power-on display fills the window, centred, at the asked or default
+// scale; every pixel of the screen outside the window is the desktop's.
+TEST_P(WinePicture, PowerOnDisplayCentredWithTheDesktopAroundIt) {
+    const ScaleCase& c = GetParam();
+    Session session(c.screen);
+    const Frame desktop = captureScreen(session);
+    startWindowsGame(session, c.args);
+    const Expected powerOn{"power-on display", scaled(GameModel::powerOn(), c.scale), {0}};
+    ASSERT_EQ(waitForFrame(session, powerOn), "");
+
+    const Place at = windowPlace(session);
+    EXPECT_EQ(at.w, kClientWidth * c.scale);
+    EXPECT_EQ(at.h, kClientHeight * c.scale);
+    EXPECT_EQ(at.x, (c.screen.width - at.w) / 2);
+    EXPECT_EQ(at.y, (c.screen.height - at.h) / 2);
+
+    const Frame screen = captureScreen(session);
+    long outsideChanged = 0, insideWrong = 0;
+    for (int y = 0; y < c.screen.height; ++y) {
+        for (int x = 0; x < c.screen.width; ++x) {
+            const auto i = static_cast<std::size_t>(y * c.screen.width + x);
+            const bool inside = x >= at.x && x < at.x + at.w && y >= at.y && y < at.y + at.h;
+            if (!inside)
+                outsideChanged += screen[i] != desktop[i];
+            else
+                insideWrong += screen[i] != powerOn.frame[static_cast<std::size_t>((y - at.y) * at.w + x - at.x)];
+        }
+    }
+    EXPECT_EQ(outsideChanged, 0) << "pixels outside the window's region differ from the desktop";
+    EXPECT_EQ(insideWrong, 0) << "pixels of the screen inside the window differ from the frame";
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, WinePicture,
+                         ::testing::Values(ScaleCase{"AskedScale1", {}, {"--scale", "1"}, 1},
+                                           ScaleCase{"DefaultScale2", kWideScreen, {}, 2}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+// F1 starts play (no sound card here: the sound fails at once, silent) and
+// Right moves the porter onto turtle 1, at 1x and, asked, at 2x.
+class WineKeys : public ::testing::TestWithParam<int> {};
+
+TEST_P(WineKeys, F1StartsPlayAndRightMovesThePorter) {
+    const int scale = GetParam();
+    std::vector<Expected> frames = stepRightFrames();
+    for (Expected& e : frames) e.frame = scaled(e.frame, scale);
+    Session session(scale == 1 ? Screen{} : kWideScreen);
+    session.installSound();
+    startWindowsGame(session, {"--scale", std::to_string(scale)});
+    ASSERT_EQ(waitForFrame(session, {"power-on display", scaled(GameModel::powerOn(), scale), {0}}), "");
+    session.key("F1");
+    ASSERT_EQ(waitForFrame(session, frames[kOnBank]), "");
+    session.key("Right");
+    const WatchResult shown = watch(
+        session, frames, [](const WatchResult& r) { return anyPorterPhase(r, kLanded) || anyPorterPhase(r, kHeadUp); },
+        kEventually);
+    EXPECT_EQ(shown.error, "") << "seen: " << ::testing::PrintToString(shown.seen);
+    EXPECT_TRUE(anyPorterPhase(shown, kLanded) || anyPorterPhase(shown, kHeadUp))
+        << "seen: " << ::testing::PrintToString(shown.seen);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, WineKeys, ::testing::Values(1, 2),
+                         [](const auto& p) { return "Scale" + std::to_string(p.param); });
+
+// While F1's two-second sound plays nothing ticks and nothing changes; a
+// Right sent meanwhile waits and is handled after it, when play has begun:
+// handled before, it would find no game and do nothing.
+TEST(WineSound, AKeySentDuringTheSoundIsHandledAfterIt) {
+    Session session;
+    PrivatePulse pulse(session.folder());
+    writeBytes(session.soundPath(), wavOfMs(2000));
+    startWindowsGame(session, {"--scale", "1"}, {pulse.serverVariable()});
+    const std::vector<Expected> frames = stepRightFrames();
+    const Expected powerOn{"power-on display", GameModel::powerOn(), {0}};
+    ASSERT_EQ(waitForFrame(session, powerOn), "");
+
+    session.key("F1");
+    std::this_thread::sleep_for(milliseconds(300));
+    session.key("Right");
+    const std::optional<Frame> during = session.capture();
+    ASSERT_TRUE(during);
+    EXPECT_TRUE(*during == powerOn.frame) << "the display changed before F1's sound had ended";
+
+    std::vector<Expected> afterwards{powerOn};
+    for (const Expected& e : frames) afterwards.push_back({e.name, e.frame, {e.order[0] + 1, e.order[1] + 1}});
+    const WatchResult shown = watch(
+        session, afterwards,
+        [](const WatchResult& r) { return anyPorterPhase(r, kLanded) || anyPorterPhase(r, kHeadUp); }, kEventually);
+    EXPECT_EQ(shown.error, "") << "seen: " << ::testing::PrintToString(shown.seen);
+    EXPECT_TRUE(anyPorterPhase(shown, kMidJump))
+        << "the Right sent during the sound was not handled after it; seen: " << ::testing::PrintToString(shown.seen);
+}
+
+// Esc ends the game after its sound with status 0; a close asked for by the
+// window system ends it with status 0, also in the middle of a long sound.
+enum class Ending { Esc, Close, CloseDuringSound };
+
+class WineEnd : public ::testing::TestWithParam<Ending> {};
+
+TEST_P(WineEnd, EndsWithStatusZero) {
+    const Ending ending = GetParam();
+    Session session;
+    std::optional<PrivatePulse> pulse;
+    std::vector<std::string> env;
+    if (ending == Ending::CloseDuringSound) {
+        pulse.emplace(session.folder());
+        env.push_back(pulse->serverVariable());
+        writeBytes(session.soundPath(), wavOfMs(10000));
+    }
+    startWindowsGame(session, {"--scale", "1"}, env);
+    ASSERT_EQ(waitForFrame(session, {"power-on display", GameModel::powerOn(), {0}}), "");
+    TimePoint asked = SteadyClock::now();
+    switch (ending) {
+    case Ending::Esc: session.key("Escape"); break;
+    case Ending::Close: askToClose(session); break;
+    case Ending::CloseDuringSound:
+        session.key("F1");
+        std::this_thread::sleep_for(milliseconds(500));
+        asked = SteadyClock::now();
+        askToClose(session);
+        break;
+    }
+    ASSERT_TRUE(session.game().waitExit(kEventually)) << "the game didn't end";
+    EXPECT_EQ(session.game().exitCode(), 0) << session.gameErrors();
+    // Wine's own processes end with it; the ten-second sound is not waited for.
+    if (ending == Ending::CloseDuringSound) {
+        EXPECT_LT(session.game().endSeen() - asked, milliseconds(5000)) << "the close waited for the sound";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, WineEnd, ::testing::Values(Ending::Esc, Ending::Close, Ending::CloseDuringSound),
+                         [](const auto& p) {
+                             switch (p.param) {
+                             case Ending::Esc: return std::string("Esc");
+                             case Ending::Close: return std::string("Close");
+                             case Ending::CloseDuringSound: return std::string("CloseDuringSound");
+                             }
+                             return std::string();
+                         });
+
+// The zip unpacked anywhere and run from another folder: the sound beside
+// the program is found (a two-second sound put in place of the shipped one,
+// so that its playing shows), and the shipped sound is the game's own.
+TEST(WineZip, RunsFromAnotherFolderAndFindsItsSoundBesideItself) {
+    const char* zip = std::getenv("MORVAINE_WINDOWS_ZIP");
+    if (!zip || !*zip || !fs::exists(zip)) {
+        GTEST_SKIP() << "no zip of the Windows game at '" << (zip ? zip : "") << "'";
+    }
+    Session session;
+    const fs::path unpacked = session.folder() / "unpacked";
+    fs::create_directories(unpacked);
+    const std::string command = "cd '" + unpacked.string() + "' && cmake -E tar xf '" + zip + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    fs::path program;
+    for (const auto& entry : fs::recursive_directory_iterator(unpacked))
+        if (entry.path().filename() == "morvaine.exe") program = entry.path();
+    ASSERT_FALSE(program.empty()) << "no morvaine.exe in the zip";
+    const fs::path sound = program.parent_path() / "audio" / "move.wav";
+    ASSERT_TRUE(fs::exists(sound)) << "no audio\\move.wav beside the program";
+    EXPECT_EQ(readBytes(sound), shippedSound().file);
+    writeBytes(sound, wavOfMs(2000));
+
+    PrivatePulse pulse(session.folder());
+    ASSERT_FALSE(fs::exists(session.soundPath()));  // the run folder holds no sound
+    startUnderWine(session, program, {"--scale", "1"}, {pulse.serverVariable()});
+    const Expected powerOn{"power-on display", GameModel::powerOn(), {0}};
+    ASSERT_EQ(waitForFrame(session, powerOn), "");
+    const TimePoint pressed = SteadyClock::now();
+    session.key("F1");
+    const std::vector<Expected> frames{powerOn, {"starting picture", GameModel::startingPicture(), {1}}};
+    const WatchResult shown = watchUntil(session, frames, "starting picture");
+    EXPECT_EQ(shown.error, "");
+    // The starting picture comes only after the sound beside the program.
+    EXPECT_GT(SteadyClock::now() - pressed, milliseconds(1500)) << "the sound beside the program was not played";
+}
+
+}  // namespace
+}  // namespace morvaine::window_test
