@@ -14,6 +14,9 @@ set(wine_window_cases
     Ways/WineEnd.EndsWithStatusZero/Esc
     Ways/WineEnd.EndsWithStatusZero/Close
     Ways/WineEnd.EndsWithStatusZero/CloseDuringSound
+    Lines/WineCommandLine.AnswersAsOnTheDesktop/Help
+    Lines/WineCommandLine.AnswersAsOnTheDesktop/Version
+    Lines/WineCommandLine.AnswersAsOnTheDesktop/ScaleZero
     WineZip.RunsFromAnotherFolderAndFindsItsSoundBesideItself)
 set(wine_zip "${PROJECT_BINARY_DIR}/morvaine-${PROJECT_VERSION}-windows-x64.zip")
 foreach(case ${wine_window_cases})

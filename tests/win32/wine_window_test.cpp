@@ -166,6 +166,48 @@ INSTANTIATE_TEST_SUITE_P(Ways, WineEnd, ::testing::Values(Ending::Esc, Ending::C
                              return std::string();
                          });
 
+// The command line as on the desktop; the words go to standard output or
+// error, which lead to files here.
+struct LineCase {
+    const char* name;
+    std::vector<std::string> args;
+    int status;
+    const char* out;  // the start of standard output
+    const char* err;  // a line standard error holds
+};
+
+class WineCommandLine : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(WineCommandLine, AnswersAsOnTheDesktop) {
+    const LineCase& c = GetParam();
+    Session session;
+    const fs::path dir = session.folder() / "windows";
+    fs::create_directories(dir);
+    fs::copy_file(windowsGame(), dir / "morvaine.exe");
+    Child::Options o;
+    o.argv = {"/bin/sh", MORVAINE_WINE_RUN, (dir / "morvaine.exe").string()};
+    o.argv.insert(o.argv.end(), c.args.begin(), c.args.end());
+    o.env = session.displayEnvironment();
+    o.out = session.folder() / "out.txt";
+    o.err = session.folder() / "err.txt";
+    Child run(o);
+    ASSERT_TRUE(run.waitExit(kEventually));
+    EXPECT_EQ(run.exitCode(), c.status);
+    EXPECT_TRUE(readFile(o.out).starts_with(c.out)) << readFile(o.out);
+    EXPECT_NE(readFile(o.err).find(c.err), std::string::npos) << readFile(o.err);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, WineCommandLine,
+    ::testing::Values(LineCase{"Help", {"--help"}, 0, "usage: morvaine [--scale N] [--help] [--version]\n", ""},
+                      LineCase{"Version", {"--version"}, 0, "morvaine " MORVAINE_PROJECT_VERSION "\n", ""},
+                      LineCase{"ScaleZero",
+                               {"--scale", "0"},
+                               2,
+                               "",
+                               "morvaine: --scale takes a whole number from 1 to 16, not '0'\nusage: morvaine"}),
+    [](const auto& p) { return std::string(p.param.name); });
+
 // The zip unpacked anywhere and run from another folder: the sound beside
 // the program is found (a two-second sound put in place of the shipped one,
 // so that its playing shows), and the shipped sound is the game's own.
