@@ -108,8 +108,8 @@ bool SdlGame::handleEvents(std::string& error, bool& failed) {
                 break;
             }
             case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED &&
-                    !driver_->repaint(error)) {  // a new window surface
+                // A new size comes with a new window surface, painted whole.
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && !driver_->repaint(error)) {
                     failed = true;
                     return true;
                 }

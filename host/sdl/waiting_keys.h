@@ -1,10 +1,11 @@
 // Keeps the key-downs waiting in SDL's queue few, whatever the rate they
 // come at, by leaving out, as they arrive, those the rules would drop
-// anyway: keys the game doesn't answer to; a second Esc while one waits
-// (the first ends the game); a second F1 or F2 while one waits (the first
-// starts the only game); and Left and Right beyond kMostMoves waiting (a
-// step makes the porter busy for 400 ms, and the rules drop the presses
-// that come meanwhile). Every other key-down waits and comes in order.
+// anyway, by their role in the rules' table (game/key_roles.h): keys with
+// no role; a second Esc while one waits (the first ends the game); a second
+// F1 or F2 while one waits (the first starts the only game); and Left and
+// Right beyond kMostMoves waiting (a step makes the porter busy for 400 ms,
+// and the rules drop the presses that come meanwhile). Every other key-down
+// waits and comes in order.
 #pragma once
 
 #include <SDL.h>

@@ -1,5 +1,6 @@
 // The power-on display, the start of play by F1 or F2, the key gates and
 // the quit by Esc.
+#include "game/key_roles.h"
 #include "tests/game/game_fixture.h"
 
 namespace morvaine {
@@ -89,6 +90,47 @@ TEST_F(StartAndQuit, KeysThatDoNothing) {
         EXPECT_TRUE(game.takeLog().empty()) << c.what;
         EXPECT_EQ(game.on(TimerId::MuoviOmino), false) << c.what;
         EXPECT_FALSE(game.run().runtime().ended()) << c.what;
+    }
+}
+
+// The table of key roles is the whole truth: every other key code, before
+// play and at rest in play, changes nothing; each role's key, where its gate
+// lets it, does what its role says.
+TEST_F(StartAndQuit, OnlyTheKeysOfTheRolesTableDoAnything) {
+    for (const bool inPlay : {false, true}) {
+        Game game;
+        if (inPlay) game.startPlay();
+        const GameState before = game.state();
+        for (std::uint32_t code = 0; code <= 0xFFFF; ++code)
+            if (!keyRole(static_cast<std::uint16_t>(code))) game.run().key(static_cast<std::uint16_t>(code));
+        EXPECT_EQ(game.state(), before) << inPlay;
+        EXPECT_EQ(game.run().soundPlays(), inPlay ? 1 : 0);
+        EXPECT_TRUE(game.takeLog().empty()) << inPlay;
+    }
+    struct Case {
+        KeyRole role;
+        bool inPlay;
+        int rightsFirst;     // steps right before the key, to where it works
+        int positionChange;  // by the key, 1 s after it
+        bool ended;
+    };
+    const Case cases[] = {
+        {KeyRole::End, false, 0, 0, true},   {KeyRole::GameA, false, 0, 1, false}, {KeyRole::GameB, false, 0, 1, false},
+        {KeyRole::Left, true, 6, -2, false}, {KeyRole::Right, true, 0, 2, false},
+    };
+    for (const Case& c : cases) {
+        Game game;
+        if (c.inPlay) game.startPlay();
+        for (int r = 0; r < c.rightsFirst; ++r) game.run().keyAt(game.run().now() + 1000, kKeyRight);
+        game.run().advanceBy(1000);
+        const int before = game.state().Position;
+        game.run().key(keyRoleInfo(c.role).keyCode);
+        game.run().advanceBy(1000);
+        const std::string_view name = keyRoleInfo(c.role).keyName;
+        EXPECT_EQ(game.run().runtime().ended(), c.ended) << name;
+        if (c.ended) continue;
+        EXPECT_EQ(game.state().Position - before, c.positionChange) << name;
+        EXPECT_EQ(game.state().GameOn, 1) << name;
     }
 }
 

@@ -18,7 +18,7 @@ set(wine_window_cases
     Lines/WineCommandLine.AnswersAsOnTheDesktop/Version
     Lines/WineCommandLine.AnswersAsOnTheDesktop/ScaleZero
     WineZip.RunsFromAnotherFolderAndFindsItsSoundBesideItself)
-set(wine_zip "${PROJECT_BINARY_DIR}/morvaine-${PROJECT_VERSION}-windows-x64.zip")
+set(wine_zip "${MORVAINE_WINDOWS_ZIP}")
 foreach(case ${wine_window_cases})
   add_test(NAME window.${case} COMMAND ${wine_window_tests} --gtest_filter=${case})
   set_tests_properties(window.${case} PROPERTIES

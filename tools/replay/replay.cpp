@@ -1,7 +1,6 @@
 #include "replay.h"
 
 #include <algorithm>
-#include <array>
 #include <charconv>
 #include <sstream>
 
