@@ -1,7 +1,8 @@
 // The Windows game: read the command line, start the game, run it until it
 // ends, and say why when it can't go on.
-#include <shellapi.h>
 #include <windows.h>
+// After windows.h, whose types it uses.
+#include <shellapi.h>
 
 #include <string>
 #include <vector>

@@ -1,7 +1,8 @@
 #include "host/win32/wave_sound.h"
 
-#include <mmsystem.h>
 #include <windows.h>
+// After windows.h, whose types it uses.
+#include <mmsystem.h>
 
 #include <chrono>
 #include <cstring>

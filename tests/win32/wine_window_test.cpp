@@ -213,9 +213,10 @@ INSTANTIATE_TEST_SUITE_P(
 // so that its playing shows), and the shipped sound is the game's own.
 TEST(WineZip, RunsFromAnotherFolderAndFindsItsSoundBesideItself) {
     const char* zip = std::getenv("MORVAINE_WINDOWS_ZIP");
-    if (!zip || !*zip || !fs::exists(zip)) {
-        GTEST_SKIP() << "no zip of the Windows game at '" << (zip ? zip : "") << "'";
+    if (!zip || !*zip) {
+        GTEST_SKIP() << "MORVAINE_WINDOWS_ZIP names no zip";
     }
+    ASSERT_TRUE(fs::exists(zip)) << "no zip at " << zip << " (make windows makes it)";
     Session session;
     const fs::path unpacked = session.folder() / "unpacked";
     fs::create_directories(unpacked);
