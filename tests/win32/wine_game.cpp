@@ -3,6 +3,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <png.h>
+
 #include <bit>
 #include <fstream>
 #include <stdexcept>
@@ -120,6 +122,24 @@ void askToClose(Session& session) {
     e.xclient.data.l[1] = CurrentTime;
     XSendEvent(d, session.window(), False, NoEventMask, &e);
     XSync(d, False);
+}
+
+Frame readPng(const fs::path& path) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) fail("can't read " + path.string());
+    image.format = PNG_FORMAT_RGB;
+    std::vector<unsigned char> rgb(PNG_IMAGE_SIZE(image));
+    if (image.width != static_cast<unsigned>(kClientWidth) || image.height != static_cast<unsigned>(kClientHeight) ||
+        !png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) {
+        png_image_free(&image);
+        fail(path.string() + " is not a frame of the client area's size");
+    }
+    Frame frame(static_cast<std::size_t>(kClientWidth) * kClientHeight);
+    for (std::size_t i = 0; i < frame.size(); ++i)
+        frame[i] = 0xFF000000u | static_cast<std::uint32_t>(rgb[3 * i]) << 16 |
+                   static_cast<std::uint32_t>(rgb[3 * i + 1]) << 8 | rgb[3 * i + 2];
+    return frame;
 }
 
 std::vector<unsigned char> wavOfMs(int ms) {

@@ -48,6 +48,9 @@ Frame scaled(const Frame& frame, int scale);
 // Asks the window to close, as a window manager's close button does.
 void askToClose(Session& session);
 
+// A PNG of the replay tool (8-bit RGB, the client area's size) as a frame.
+Frame readPng(const fs::path& path);
+
 // A WAV of the given length at 8 kHz, made for the test.
 std::vector<unsigned char> wavOfMs(int ms);
 void writeBytes(const fs::path& path, const std::vector<unsigned char>& bytes);

@@ -14,6 +14,8 @@ set(wine_window_cases
     Ways/WineEnd.EndsWithStatusZero/Esc
     Ways/WineEnd.EndsWithStatusZero/Close
     Ways/WineEnd.EndsWithStatusZero/CloseDuringSound
+    Scales/WineReplay.StartAndQuitShowsTheReplayToolsFrames/Scale1
+    Scales/WineReplay.StartAndQuitShowsTheReplayToolsFrames/Scale2
     Lines/WineCommandLine.AnswersAsOnTheDesktop/Help
     Lines/WineCommandLine.AnswersAsOnTheDesktop/Version
     Lines/WineCommandLine.AnswersAsOnTheDesktop/ScaleZero

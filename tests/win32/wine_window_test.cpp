@@ -166,6 +166,55 @@ INSTANTIATE_TEST_SUITE_P(Ways, WineEnd, ::testing::Values(Ending::Esc, Ending::C
                              return std::string();
                          });
 
+// The recorded replay tests/replays/start_and_quit.script, its keys sent to
+// the real window in their order, the window compared after each with the
+// replay tool's frame of that moment: keys before the start do nothing, F2
+// starts, F1 in play does nothing, Esc ends with status 0. (The script's
+// Right presses 30 ms apart, some dropped while a move is under way, depend
+// on milliseconds a real key can't keep to; they are left out here.)
+class WineReplay : public ::testing::TestWithParam<int> {};
+
+TEST_P(WineReplay, StartAndQuitShowsTheReplayToolsFrames) {
+    const int scale = GetParam();
+    Session session(scale == 1 ? Screen{} : kWideScreen);
+    const fs::path frames = session.folder() / "replay";
+    fs::create_directories(frames);
+    // The moments after each key of the script, the sound taking 120 ms.
+    struct Step {
+        const char* key;  // an X keysym for xdotool
+        int frameMs;      // the replay tool's frame to compare with
+    };
+    const std::vector<Step> steps{{"Left", 50}, {"Right", 150}, {"a", 250}, {"F2", 450}, {"F1", 550}};
+    std::string command = std::string("'") + MORVAINE_REPLAY + "' '" + MORVAINE_REPLAYS +
+                          "/start_and_quit.script' --sound-ms 120 --until 1000 --frame 0:'" +
+                          (frames / "0.png").string() + "'";
+    for (const Step& s : steps)
+        command += " --frame " + std::to_string(s.frameMs) + ":'" +
+                   (frames / (std::to_string(s.frameMs) + ".png")).string() + "'";
+    command += " >/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+
+    session.installSound();
+    startWindowsGame(session, {"--scale", std::to_string(scale)});
+    ASSERT_EQ(waitForFrame(session, {"replay at 0 ms", scaled(readPng(frames / "0.png"), scale), {0}}), "");
+    int order = 1;
+    for (const Step& s : steps) {
+        session.key(s.key);
+        const std::string name = std::string("replay at ") + std::to_string(s.frameMs) + " ms";
+        EXPECT_EQ(
+            waitForFrame(session,
+                         {name, scaled(readPng(frames / (std::to_string(s.frameMs) + ".png")), scale), {order++}}),
+            "")
+            << "after " << s.key;
+    }
+    session.key("Escape");
+    ASSERT_TRUE(session.game().waitExit(kEventually)) << "the game didn't end after Esc";
+    EXPECT_EQ(session.game().exitCode(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, WineReplay, ::testing::Values(1, 2),
+                         [](const auto& p) { return "Scale" + std::to_string(p.param); });
+
 // The command line as on the desktop; the words go to standard output or
 // error, which lead to files here.
 struct LineCase {
