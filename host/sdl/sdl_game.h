@@ -13,10 +13,10 @@
 #include "host/runtime/runtime.h"
 #include "host/sdl/event_wait.h"
 #include "host/sdl/game_window.h"
-#include "host/sdl/loop_probe.h"
 #include "host/sdl/sdl_sound.h"
 #include "host/sdl/signals.h"
 #include "host/sdl/waiting_keys.h"
+#include "host/shell/loop_probe.h"
 
 namespace morvaine {
 

@@ -20,12 +20,20 @@ bool Win32Game::start(std::optional<int> scale, std::string& error) {
     if (!decodeSpritePictures(*pictures_, error)) return false;
     sound_.emplace(programFolder(), [this] { return window_.pumpEndRequests(); });
     const auto onKey = [this](std::uint16_t keyCode, std::uint16_t shift) {
-        if (driver_ && !ending()) driver_->keyDown(keyCode, shift);
+        if (!driver_ || ending()) return;
+        probe_.keyArrived();
+        probe_.keyShown(driver_->keyDown(keyCode, shift));
     };
     if (!window_.create(scale, onKey, error)) return false;
     driver_.emplace(*pictures_, clock_, *sound_);
     driver_->hooks().ending = [this] { return window_.endAsked(); };
-    return driver_->start(*this, error);
+    driver_->hooks().tickStarting = [this](const TimerBank::Due& due) {
+        probe_.tickStarting(due.id, clock_.at(due.dueMs));
+    };
+    if (!driver_->start(*this, error)) return false;
+    probe_.firstFrame();
+    driver_->runtime().setSkipIdleTicks(!probe_.everyTick());
+    return true;
 }
 
 // Only the part of the background under the sprites is kept, for repainting

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "host/runtime/game_driver.h"
+#include "host/shell/loop_probe.h"
 #include "host/win32/game_window.h"
 #include "host/win32/next_wake.h"
 #include "host/win32/steady_clock.h"
@@ -39,6 +40,7 @@ private:
     GameWindow window_;
     NextWake wake_;
     std::optional<GameDriver> driver_;
+    LoopProbe probe_;
 };
 
 }  // namespace morvaine

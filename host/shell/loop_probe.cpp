@@ -1,5 +1,5 @@
 #ifdef MORVAINE_MEASURE
-#include "host/sdl/loop_probe.h"
+#include "host/shell/loop_probe.h"
 
 #include <time.h>
 
