@@ -116,7 +116,8 @@ else
 fi
 
 # No persistence: the server ends with the last process of the prefix.
-wine_in "$prefix" "$home" $wineserver -p0
+# A second program in a kept prefix finds its server running already.
+wine_in "$prefix" "$home" $wineserver -p0 2>/dev/null || true
 status=0
 wine_in "$prefix" "$home" $wine "$@" || status=$?
 [ $wait_all = yes ] || wine_in "$prefix" "$home" $wineserver -k 2>/dev/null || true

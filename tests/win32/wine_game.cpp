@@ -56,9 +56,13 @@ PrivatePulse::PrivatePulse(const fs::path& folder) {
     }
 }
 
+fs::path sessionPrefix(Session& session) { return session.folder() / "prefix"; }
+
 void startUnderWine(Session& session, const fs::path& program, const std::vector<std::string>& args,
-                    const std::vector<std::string>& extraEnv) {
-    std::vector<std::string> wineArgs{MORVAINE_WINE_RUN, program.string()};
+                    const std::vector<std::string>& extraEnv, bool keptPrefix) {
+    std::vector<std::string> wineArgs{MORVAINE_WINE_RUN};
+    if (keptPrefix) wineArgs.insert(wineArgs.end(), {"--prefix", sessionPrefix(session).string()});
+    wineArgs.push_back(program.string());
     wineArgs.insert(wineArgs.end(), args.begin(), args.end());
     std::vector<std::string> env{"PULSE_SERVER=unix:" + (session.folder() / "no-sound-server").string()};
     if (const char* tmpl = std::getenv("MORVAINE_WINE_TEMPLATE"))
@@ -67,12 +71,24 @@ void startUnderWine(Session& session, const fs::path& program, const std::vector
     session.startInstalledGame("/bin/sh", wineArgs, env);
 }
 
-void startWindowsGame(Session& session, const std::vector<std::string>& args,
-                      const std::vector<std::string>& extraEnv) {
+void startWindowsGame(Session& session, const std::vector<std::string>& args, const std::vector<std::string>& extraEnv,
+                      bool keptPrefix) {
     const fs::path dir = session.folder() / "windows";
     fs::create_directories(dir);
     fs::copy_file(windowsGame(), dir / "morvaine.exe", fs::copy_options::overwrite_existing);
-    startUnderWine(session, dir / "morvaine.exe", args, extraEnv);
+    startUnderWine(session, dir / "morvaine.exe", args, extraEnv, keptPrefix);
+}
+
+void endWindowsSession(Session& session) {
+    Child::Options o;
+    o.argv = {"/bin/sh",      MORVAINE_WINE_RUN, "--prefix", sessionPrefix(session).string(),
+              "wineboot.exe", "--end-session"};
+    o.env = session.displayEnvironment();
+    if (const char* tmpl = std::getenv("MORVAINE_WINE_TEMPLATE"))
+        o.env.push_back("MORVAINE_WINE_TEMPLATE=" + std::string(tmpl));
+    o.err = session.folder() / "wineboot.err";
+    Child wineboot(o);
+    if (!wineboot.waitExit(kEventually)) fail("wineboot --end-session didn't finish");
 }
 
 Frame captureScreen(Session& session) {

@@ -29,11 +29,18 @@ private:
 
 // Starts program (a Windows .exe) under Wine on the session's display, in
 // the session's run folder, and waits for its window; extraEnv is added.
+// With keptPrefix, in sessionPrefix(), where other Windows programs can be
+// run beside it; else in a prefix of its own, thrown away after.
 void startUnderWine(Session& session, const fs::path& program, const std::vector<std::string>& args = {},
-                    const std::vector<std::string>& extraEnv = {});
+                    const std::vector<std::string>& extraEnv = {}, bool keptPrefix = false);
 // The same with a copy of the built game in a folder of its own.
 void startWindowsGame(Session& session, const std::vector<std::string>& args = {},
-                      const std::vector<std::string>& extraEnv = {});
+                      const std::vector<std::string>& extraEnv = {}, bool keptPrefix = false);
+fs::path sessionPrefix(Session& session);
+// Ends the Windows session of sessionPrefix, as a log-off does: every
+// window is asked (WM_QUERYENDSESSION) and told (WM_ENDSESSION). Returns
+// once every program of the prefix has ended.
+void endWindowsSession(Session& session);
 
 // The whole screen, as 0xFFRRGGBB.
 Frame captureScreen(Session& session);

@@ -14,6 +14,7 @@ set(wine_window_cases
     Ways/WineEnd.EndsWithStatusZero/Esc
     Ways/WineEnd.EndsWithStatusZero/Close
     Ways/WineEnd.EndsWithStatusZero/CloseDuringSound
+    Ways/WineEnd.EndsWithStatusZero/SessionEndDuringSound
     Scales/WineReplay.StartAndQuitShowsTheReplayToolsFrames/Scale1
     Scales/WineReplay.StartAndQuitShowsTheReplayToolsFrames/Scale2
     Lines/WineCommandLine.AnswersAsOnTheDesktop/Help

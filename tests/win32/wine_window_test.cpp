@@ -120,8 +120,9 @@ TEST(WineSound, AKeySentDuringTheSoundIsHandledAfterIt) {
 }
 
 // Esc ends the game after its sound with status 0; a close asked for by the
-// window system ends it with status 0, also in the middle of a long sound.
-enum class Ending { Esc, Close, CloseDuringSound };
+// window system, and the end of the Windows session, end it with status 0,
+// also in the middle of a long sound.
+enum class Ending { Esc, Close, CloseDuringSound, SessionEndDuringSound };
 
 class WineEnd : public ::testing::TestWithParam<Ending> {};
 
@@ -130,38 +131,46 @@ TEST_P(WineEnd, EndsWithStatusZero) {
     Session session;
     std::optional<PrivatePulse> pulse;
     std::vector<std::string> env;
-    if (ending == Ending::CloseDuringSound) {
+    const bool duringSound = ending == Ending::CloseDuringSound || ending == Ending::SessionEndDuringSound;
+    if (duringSound) {
         pulse.emplace(session.folder());
         env.push_back(pulse->serverVariable());
         writeBytes(session.soundPath(), wavOfMs(10000));
     }
-    startWindowsGame(session, {"--scale", "1"}, env);
+    startWindowsGame(session, {"--scale", "1"}, env, ending == Ending::SessionEndDuringSound);
     ASSERT_EQ(waitForFrame(session, {"power-on display", GameModel::powerOn(), {0}}), "");
     TimePoint asked = SteadyClock::now();
     switch (ending) {
     case Ending::Esc: session.key("Escape"); break;
     case Ending::Close: askToClose(session); break;
     case Ending::CloseDuringSound:
+    case Ending::SessionEndDuringSound:
         session.key("F1");
         std::this_thread::sleep_for(milliseconds(500));
         asked = SteadyClock::now();
-        askToClose(session);
+        if (ending == Ending::CloseDuringSound)
+            askToClose(session);
+        else
+            endWindowsSession(session);
         break;
     }
     ASSERT_TRUE(session.game().waitExit(kEventually)) << "the game didn't end";
     EXPECT_EQ(session.game().exitCode(), 0) << session.gameErrors();
     // Wine's own processes end with it; the ten-second sound is not waited for.
-    if (ending == Ending::CloseDuringSound) {
-        EXPECT_LT(session.game().endSeen() - asked, milliseconds(5000)) << "the close waited for the sound";
+    if (duringSound) {
+        EXPECT_LT(session.game().endSeen() - asked, milliseconds(5000)) << "the end waited for the sound";
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, WineEnd, ::testing::Values(Ending::Esc, Ending::Close, Ending::CloseDuringSound),
+INSTANTIATE_TEST_SUITE_P(Ways, WineEnd,
+                         ::testing::Values(Ending::Esc, Ending::Close, Ending::CloseDuringSound,
+                                           Ending::SessionEndDuringSound),
                          [](const auto& p) {
                              switch (p.param) {
                              case Ending::Esc: return std::string("Esc");
                              case Ending::Close: return std::string("Close");
                              case Ending::CloseDuringSound: return std::string("CloseDuringSound");
+                             case Ending::SessionEndDuringSound: return std::string("SessionEndDuringSound");
                              }
                              return std::string();
                          });
