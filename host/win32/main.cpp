@@ -11,6 +11,7 @@
 #include "host/win32/console_text.h"
 #include "host/win32/program_folder.h"
 #include "host/win32/version.h"
+#include "host/win32/wave_sound.h"
 #include "host/win32/win32_game.h"
 
 namespace {
@@ -53,5 +54,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
         return 2;
     case CommandLine::Action::Play: break;
     }
-    return play(line);
+    const int status = play(line);
+    // A sound device that hangs would hang the DLLs' and the C runtime's
+    // end too: the program ends here, at once.
+    if (morvaine::WaveSound::deviceLeftBehind()) TerminateProcess(GetCurrentProcess(), static_cast<UINT>(status));
+    return status;
 }

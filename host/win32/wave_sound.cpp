@@ -4,9 +4,11 @@
 // After windows.h, whose types it uses.
 #include <mmsystem.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "host/runtime/sound_file.h"
@@ -19,10 +21,16 @@ namespace {
 using Steady = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
-// A device whose position stands still this long is given up.
+// A device whose position stands still this long is given up; opening it
+// may take a little longer (a sound server may be slow to answer).
 constexpr auto kNoProgress = 500ms;
-// How often the position is looked at while waiting.
-constexpr DWORD kLookEveryMs = 50;
+constexpr auto kOpening = 1000ms;
+// How long the game waits for a stopped sound's device to close.
+constexpr auto kClosing = 200ms;
+// How often the position is looked at.
+constexpr DWORD kLookEveryMs = 20;
+
+std::atomic<bool> leftBehind{false};
 
 std::uint32_t le32(const unsigned char* p) {
     return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
@@ -32,8 +40,7 @@ std::uint32_t le32(const unsigned char* p) {
 // The samples of a checked WAV file and their format, as waveOut takes them.
 struct Samples {
     std::vector<unsigned char> format;  // the format chunk, as a WAVEFORMATEX
-    const unsigned char* data = nullptr;
-    std::uint32_t bytes = 0;
+    std::vector<unsigned char> data;
 };
 
 // The file has passed checkWav: the format chunk comes first, and the data
@@ -44,99 +51,162 @@ std::optional<Samples> samplesOf(const std::vector<unsigned char>& file) {
         const std::uint32_t size = le32(&file[at + 4]);
         const unsigned char* body = &file[at + 8];
         if (std::memcmp(&file[at], "fmt ", 4) == 0) {
-            // WAVEFORMATEX is the chunk's 16 or more bytes; cbSize 0 for plain PCM.
-            s.format.assign(body, body + std::min<std::uint32_t>(size, 16));
-            s.format.resize(sizeof(WAVEFORMATEX), 0);
-            if (size >= 18) s.format.assign(body, body + size);
+            // 16 bytes of plain PCM get a cbSize of 0; a longer chunk holds its own.
+            s.format.assign(body, body + std::max<std::uint32_t>(size, 16));
+            if (s.format.size() < sizeof(WAVEFORMATEX)) s.format.resize(sizeof(WAVEFORMATEX), 0);
         } else if (std::memcmp(&file[at], "data", 4) == 0) {
-            s.data = body;
-            s.bytes = size;
-            break;
+            if (s.format.empty()) return std::nullopt;
+            const auto* f = reinterpret_cast<const WAVEFORMATEX*>(s.format.data());
+            if (f->nBlockAlign == 0 || f->nAvgBytesPerSec == 0) return std::nullopt;
+            // The cap, in whole frames.
+            const std::uint64_t most = static_cast<std::uint64_t>(f->nAvgBytesPerSec) * kLongestSound.count();
+            std::uint64_t bytes = std::min<std::uint64_t>(size, most);
+            bytes -= bytes % f->nBlockAlign;
+            if (bytes == 0) return std::nullopt;
+            s.data.assign(body, body + bytes);
+            return s;
         }
         at += 8 + size + (size & 1u);
     }
-    if (!s.data || s.format.empty()) return std::nullopt;
-    const auto* f = reinterpret_cast<const WAVEFORMATEX*>(s.format.data());
-    if (f->nBlockAlign == 0 || f->nAvgBytesPerSec == 0) return std::nullopt;
-    // The cap, in whole frames.
-    const auto most = static_cast<std::uint64_t>(f->nAvgBytesPerSec) * kLongestSound.count();
-    if (s.bytes > most) s.bytes = static_cast<std::uint32_t>(most - most % f->nBlockAlign);
-    s.bytes -= s.bytes % f->nBlockAlign;
-    if (s.bytes == 0) return std::nullopt;
-    return s;
+    return std::nullopt;
 }
 
-// One sound on the wave device, closed when it goes.
-class Playing {
-public:
-    explicit Playing(const Samples& s) : done_(CreateEventW(nullptr, FALSE, FALSE, nullptr)) {
-        if (!done_) return;
-        const auto* format = reinterpret_cast<const WAVEFORMATEX*>(s.format.data());
-        if (waveOutOpen(&device_, WAVE_MAPPER, format, reinterpret_cast<DWORD_PTR>(done_), 0, CALLBACK_EVENT) !=
-            MMSYSERR_NOERROR) {
-            device_ = nullptr;
-            return;
-        }
-        header_.lpData = reinterpret_cast<LPSTR>(const_cast<unsigned char*>(s.data));
-        header_.dwBufferLength = s.bytes;
-        prepared_ = waveOutPrepareHeader(device_, &header_, sizeof header_) == MMSYSERR_NOERROR;
-        started_ = prepared_ && waveOutWrite(device_, &header_, sizeof header_) == MMSYSERR_NOERROR;
-    }
+}  // namespace
+
+// Shared by the game's thread and the device's; lives until both are done.
+struct WaveSound::Playing {
+    explicit Playing(Samples s)
+        : samples(std::move(s)),
+          news(CreateEventW(nullptr, FALSE, FALSE, nullptr)),
+          stopAsked(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
     ~Playing() {
-        if (device_) {
-            if (!done()) waveOutReset(device_);
-            if (prepared_) waveOutUnprepareHeader(device_, &header_, sizeof header_);
-            waveOutClose(device_);
-        }
-        if (done_) CloseHandle(done_);
+        if (news) CloseHandle(news);
+        if (stopAsked) CloseHandle(stopAsked);
     }
     Playing(const Playing&) = delete;
     Playing& operator=(const Playing&) = delete;
 
-    bool started() const { return started_; }
-    bool done() const { return (header_.dwFlags & WHDR_DONE) != 0; }
-    HANDLE event() const { return done_; }
-    // Bytes played so far.
-    DWORD position() {
-        MMTIME t{};
-        t.wType = TIME_BYTES;
-        return waveOutGetPosition(device_, &t, sizeof t) == MMSYSERR_NOERROR && t.wType == TIME_BYTES ? t.u.cb : 0;
-    }
+    // The device's thread: open, write, watch until done or told to stop, close.
+    void run();
+    void tell() const { SetEvent(news); }
 
-private:
-    HANDLE done_;
-    HWAVEOUT device_ = nullptr;
-    WAVEHDR header_{};
-    bool prepared_ = false, started_ = false;
+    Samples samples;
+    HANDLE news;       // auto-reset: opened, progress, done, failed, closed
+    HANDLE stopAsked;  // manual-reset: the game has stopped waiting
+    std::atomic<bool> opened{false}, done{false}, failed{false}, closed{false};
+    std::atomic<DWORD> position{0};  // bytes played
 };
+
+void WaveSound::Playing::run() {
+    HWAVEOUT device = nullptr;
+    const HANDLE deviceNews = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    const auto* format = reinterpret_cast<const WAVEFORMATEX*>(samples.format.data());
+    if (!deviceNews || waveOutOpen(&device, WAVE_MAPPER, format, reinterpret_cast<DWORD_PTR>(deviceNews), 0,
+                                   CALLBACK_EVENT) != MMSYSERR_NOERROR) {
+        if (deviceNews) CloseHandle(deviceNews);
+        failed = true;
+        closed = true;
+        tell();
+        return;
+    }
+    WAVEHDR header{};
+    header.lpData = reinterpret_cast<LPSTR>(samples.data.data());
+    header.dwBufferLength = static_cast<DWORD>(samples.data.size());
+    const bool prepared = waveOutPrepareHeader(device, &header, sizeof header) == MMSYSERR_NOERROR;
+    if (prepared && waveOutWrite(device, &header, sizeof header) == MMSYSERR_NOERROR) {
+        opened = true;
+        tell();
+        const HANDLE waits[2] = {deviceNews, stopAsked};
+        while ((header.dwFlags & WHDR_DONE) == 0) {
+            if (WaitForMultipleObjects(2, waits, FALSE, kLookEveryMs) == WAIT_OBJECT_0 + 1) break;
+            MMTIME t{};
+            t.wType = TIME_BYTES;
+            if (waveOutGetPosition(device, &t, sizeof t) == MMSYSERR_NOERROR && t.wType == TIME_BYTES &&
+                t.u.cb != position) {
+                position = t.u.cb;
+                tell();
+            }
+        }
+        done = (header.dwFlags & WHDR_DONE) != 0;
+        if (!done) waveOutReset(device);
+    } else {
+        failed = true;
+    }
+    tell();
+    if (prepared) waveOutUnprepareHeader(device, &header, sizeof header);
+    waveOutClose(device);
+    CloseHandle(deviceNews);
+    closed = true;
+    tell();
+}
+
+WaveSound::WaveSound(std::string besideDir, std::function<bool()> endAsked)
+    : besideDir_(std::move(besideDir)), endAsked_(std::move(endAsked)) {}
+
+namespace {
+
+// Waits for the device's news or a message that may ask to end, until the
+// deadline; keys are not looked at. False once the game is to end.
+bool waitForNews(HANDLE news, Steady::time_point deadline, const std::function<bool()>& endAsked) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Steady::now()).count();
+    MsgWaitForMultipleObjectsEx(1, &news, static_cast<DWORD>(std::max<long long>(left, 0)),
+                                QS_SENDMESSAGE | QS_POSTMESSAGE, 0);
+    return !endAsked();
+}
 
 }  // namespace
 
+WaveSound::~WaveSound() {
+    if (last_ && !last_->closed) {
+        SetEvent(last_->stopAsked);
+        const auto giveUp = Steady::now() + kClosing;
+        while (!last_->closed && Steady::now() < giveUp) WaitForSingleObject(last_->news, kLookEveryMs);
+        if (!last_->closed) leftBehind = true;
+    }
+}
+
+bool WaveSound::deviceLeftBehind() { return leftBehind; }
+
 void WaveSound::playAndWait(std::string_view path) {
     if (endAsked_()) return;
-    std::optional<std::vector<unsigned char>> file = readSoundFile(path, besideDir_);
-    if (!file || !checkWav(*file)) return;
-    const std::optional<Samples> samples = samplesOf(*file);
-    if (!samples) return;
-    Playing sound(*samples);
-    if (!sound.started()) return;  // no sound device: silent, no wait
-
-    DWORD lastPosition = 0;
-    auto lastProgress = Steady::now();
-    while (!sound.done()) {
-        // Wakes for the device's news, for a message that may ask to end,
-        // or to look at the position; keys are not looked at.
-        const HANDLE event = sound.event();
-        MsgWaitForMultipleObjectsEx(1, &event, kLookEveryMs, QS_SENDMESSAGE | QS_POSTMESSAGE, 0);
-        if (endAsked_()) return;
-        const DWORD position = sound.position();
-        if (position != lastPosition) {
-            lastPosition = position;
-            lastProgress = Steady::now();
-        } else if (Steady::now() - lastProgress > kNoProgress) {
-            return;  // the device has stopped: given up
+    // The last device closes beside the game; one still closing after a
+    // while is stuck, and so is the sound device.
+    if (last_ && !last_->closed) {
+        const auto giveUp = Steady::now() + kNoProgress;
+        while (!last_->closed && Steady::now() < giveUp)
+            if (!waitForNews(last_->news, giveUp, endAsked_)) return;
+        if (!last_->closed) {
+            leftBehind = true;
+            return;
         }
     }
+    last_.reset();
+
+    std::optional<std::vector<unsigned char>> file = readSoundFile(path, besideDir_);
+    if (!file || !checkWav(*file)) return;
+    std::optional<Samples> samples = samplesOf(*file);
+    if (!samples) return;
+    auto playing = std::make_shared<Playing>(std::move(*samples));
+    if (!playing->news || !playing->stopAsked) return;
+    try {
+        std::thread([playing] { playing->run(); }).detach();
+    } catch (const std::system_error&) {
+        return;
+    }
+    last_ = playing;
+
+    // Played once the device says so; given up when it goes quiet.
+    auto giveUp = Steady::now() + kOpening;
+    DWORD lastPosition = 0;
+    for (;;) {
+        if (playing->done || playing->failed || Steady::now() >= giveUp) break;
+        if (!waitForNews(playing->news, giveUp, endAsked_)) break;
+        if (playing->position != lastPosition) {
+            lastPosition = playing->position;
+            giveUp = Steady::now() + kNoProgress;
+        }
+    }
+    SetEvent(playing->stopAsked);
 }
 
 }  // namespace morvaine

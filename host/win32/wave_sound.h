@@ -3,12 +3,16 @@
 // file is missing, is not a WAV the game plays (wav_check.h) or there is no
 // sound device. A sound longer than the game's cap plays only that long.
 //
-// The wait is bounded: a device that stops taking samples for a short time
-// is given up, and a close or the end of the session, noticed meanwhile,
-// stops the sound at once. Key-downs wait in their order until it ends.
+// The device is opened, fed and closed by a thread of its own, so that the
+// game never waits on it without a bound: a device that takes no samples
+// for a short time is given up silently and left to its thread, and so is
+// one that won't close; a close or the end of the session, noticed
+// meanwhile, stops the sound at once. Key-downs wait in their order until
+// the call returns.
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "host/runtime/runtime.h"
@@ -20,13 +24,22 @@ public:
     // besideDir: the program's folder, where the sound is looked for after
     // the current folder. endAsked: handles the requests to end that came
     // meanwhile and tells whether the game is to end.
-    WaveSound(std::string besideDir, std::function<bool()> endAsked)
-        : besideDir_(std::move(besideDir)), endAsked_(std::move(endAsked)) {}
+    WaveSound(std::string besideDir, std::function<bool()> endAsked);
+    ~WaveSound() override;
+    WaveSound(const WaveSound&) = delete;
+    WaveSound& operator=(const WaveSound&) = delete;
     void playAndWait(std::string_view path) override;
+
+    // True once a device was left behind, stuck: the program must then end
+    // without the C runtime's and the DLLs' ends, which could wait for it.
+    static bool deviceLeftBehind();
+
+    struct Playing;  // one sound on the device, shared with its thread
 
 private:
     std::string besideDir_;
     std::function<bool()> endAsked_;
+    std::shared_ptr<Playing> last_;  // the last sound, closed or closing
 };
 
 }  // namespace morvaine

@@ -5,6 +5,8 @@
 
 #include <png.h>
 
+#include <signal.h>
+
 #include <bit>
 #include <fstream>
 #include <stdexcept>
@@ -57,6 +59,12 @@ PrivatePulse::PrivatePulse(const fs::path& folder) {
 }
 
 fs::path sessionPrefix(Session& session) { return session.folder() / "prefix"; }
+
+PrivatePulse::~PrivatePulse() {
+    if (server_) ::kill(server_->pid(), SIGCONT);  // a frozen server could not end
+}
+
+void PrivatePulse::freeze() { ::kill(server_->pid(), SIGSTOP); }
 
 void startUnderWine(Session& session, const fs::path& program, const std::vector<std::string>& args,
                     const std::vector<std::string>& extraEnv, bool keptPrefix) {

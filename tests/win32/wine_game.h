@@ -20,7 +20,13 @@ fs::path windowsGame();
 class PrivatePulse {
 public:
     explicit PrivatePulse(const fs::path& folder);
+    ~PrivatePulse();
+    PrivatePulse(const PrivatePulse&) = delete;
+    PrivatePulse& operator=(const PrivatePulse&) = delete;
     std::string serverVariable() const { return "PULSE_SERVER=unix:" + socket_.string(); }
+    // Stops the server where it stands (SIGSTOP), as a hung sound device
+    // stops: it takes no more samples and answers nothing.
+    void freeze();
 
 private:
     fs::path socket_;

@@ -11,6 +11,7 @@ set(wine_window_cases
     Scales/WineKeys.F1StartsPlayAndRightMovesThePorter/Scale1
     Scales/WineKeys.F1StartsPlayAndRightMovesThePorter/Scale2
     WineSound.AKeySentDuringTheSoundIsHandledAfterIt
+    WineSound.AStoppedDeviceIsGivenUp
     Ways/WineEnd.EndsWithStatusZero/Esc
     Ways/WineEnd.EndsWithStatusZero/Close
     Ways/WineEnd.EndsWithStatusZero/CloseDuringSound

@@ -119,6 +119,28 @@ TEST(WineSound, AKeySentDuringTheSoundIsHandledAfterIt) {
         << "the Right sent during the sound was not handled after it; seen: " << ::testing::PrintToString(shown.seen);
 }
 
+// A sound device that stops in the middle of F1's ten-second sound (the
+// sound server frozen) is given up: play begins long before the sound
+// could have ended, and Esc then ends the game with status 0, its own sound
+// skipped, the stuck device left behind.
+TEST(WineSound, AStoppedDeviceIsGivenUp) {
+    Session session;
+    PrivatePulse pulse(session.folder());
+    writeBytes(session.soundPath(), wavOfMs(10000));
+    startWindowsGame(session, {"--scale", "1"}, {pulse.serverVariable()});
+    const Expected powerOn{"power-on display", GameModel::powerOn(), {0}};
+    ASSERT_EQ(waitForFrame(session, powerOn), "");
+    session.key("F1");
+    std::this_thread::sleep_for(milliseconds(500));
+    pulse.freeze();
+    const TimePoint frozen = SteadyClock::now();
+    ASSERT_EQ(waitForFrame(session, {"starting picture", GameModel::startingPicture(), {1}}), "");
+    EXPECT_LT(SteadyClock::now() - frozen, milliseconds(5000)) << "the stopped device was waited for";
+    session.key("Escape");
+    ASSERT_TRUE(session.game().waitExit(kEventually)) << "the game didn't end after Esc";
+    EXPECT_EQ(session.game().exitCode(), 0);
+}
+
 // Esc ends the game after its sound with status 0; a close asked for by the
 // window system, and the end of the Windows session, end it with status 0,
 // also in the middle of a long sound.
