@@ -36,12 +36,6 @@ void Runtime::runTick(const TimerBank::Due& due) {
         timers_.markIdle(due.id);
 }
 
-bool Runtime::tickDue(std::uint64_t nowMs) {
-    const auto due = takeDue(nowMs);
-    if (due) runTick(*due);
-    return due.has_value();
-}
-
 void Runtime::cutWindow(int left, int top, int right, int bottom) {
     ++calls_;
     cut_ = Rect{left, top, right - left, bottom - top};

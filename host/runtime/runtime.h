@@ -2,6 +2,7 @@
 // the load notice, key-downs and ticks one handler at a time, and answers
 // the rules' calls. Time comes from a clock the caller supplies, so the same
 // code runs on the real clock in the game and on a virtual one in tests.
+// Hosts run it through GameDriver (game_driver.h), which also paints.
 #pragma once
 
 #include <cstdint>
@@ -38,8 +39,6 @@ public:
     // Takes the next timer due at nowMs, if any; then run its tick handler.
     std::optional<TimerBank::Due> takeDue(std::uint64_t nowMs);
     void runTick(const TimerBank::Due& due);
-    // Both in one: delivers one tick due at nowMs, if there is one.
-    bool tickDue(std::uint64_t nowMs);
 
     std::optional<std::uint64_t> nextDue() const { return ended_ ? std::nullopt : timers_.nextDue(); }
     bool ended() const { return ended_; }
