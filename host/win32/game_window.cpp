@@ -1,6 +1,7 @@
 #include "host/win32/game_window.h"
 
 #include <algorithm>
+#include <array>
 
 #include "game/form1.h"
 #include "host/shell/window_fit.h"
@@ -118,7 +119,8 @@ bool GameWindow::pumpEndRequests() {
     MSG m;
     // Sent messages (the session's end) are handled inside PeekMessage.
     PeekMessageW(&m, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
-    for (const UINT message : {WM_CLOSE, WM_SYSCOMMAND, WM_QUIT}) {
+    constexpr std::array<UINT, 3> kEndMessages{WM_CLOSE, WM_SYSCOMMAND, WM_QUIT};
+    for (const UINT message : kEndMessages) {
         while (PeekMessageW(&m, nullptr, message, message, PM_REMOVE)) {
             if (m.message == WM_QUIT)
                 endAsked_ = true;
@@ -130,12 +132,16 @@ bool GameWindow::pumpEndRequests() {
 }
 
 LRESULT CALLBACK GameWindow::procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    // The window's own pointer travels in the creation message and then in
+    // the window's user data, both integers in Win32.
     if (message == WM_NCCREATE) {
-        auto* self = static_cast<GameWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+        auto* self = static_cast<GameWindow*>(
+            reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);  // NOLINT(performance-no-int-to-ptr)
         SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
         self->window_ = window;
     }
-    auto* self = reinterpret_cast<GameWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    auto* self = reinterpret_cast<GameWindow*>(  // NOLINT(performance-no-int-to-ptr)
+        GetWindowLongPtrW(window, GWLP_USERDATA));
     return self ? self->handle(message, wParam, lParam) : DefWindowProcW(window, message, wParam, lParam);
 }
 

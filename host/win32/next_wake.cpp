@@ -2,16 +2,12 @@
 
 #include <mmsystem.h>
 
-namespace morvaine {
-
-namespace {
-
 // In Windows' headers since the 1803 SDK, not yet in mingw-w64's.
 #ifndef CREATE_WAITABLE_TIMER_HIGH_RESOLUTION
-constexpr DWORD CREATE_WAITABLE_TIMER_HIGH_RESOLUTION = 0x00000002;
+#define CREATE_WAITABLE_TIMER_HIGH_RESOLUTION 0x00000002
 #endif
 
-}  // namespace
+namespace morvaine {
 
 NextWake::NextWake() {
     period_ = timeBeginPeriod(1) == TIMERR_NOERROR;
