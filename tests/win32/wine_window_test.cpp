@@ -65,7 +65,8 @@ INSTANTIATE_TEST_SUITE_P(Scales, WinePicture,
                          [](const auto& p) { return std::string(p.param.name); });
 
 // F1 starts play (no sound card here: the sound fails at once, silent) and
-// Right moves the porter onto turtle 1, at 1x and, asked, at 2x.
+// Right moves the porter onto turtle 1, at 1x and, asked, at 2x; F10 and
+// Alt before them change nothing.
 class WineKeys : public ::testing::TestWithParam<int> {};
 
 TEST_P(WineKeys, F1StartsPlayAndRightMovesThePorter) {
@@ -76,6 +77,9 @@ TEST_P(WineKeys, F1StartsPlayAndRightMovesThePorter) {
     session.installSound();
     startWindowsGame(session, {"--scale", std::to_string(scale)});
     ASSERT_EQ(waitForFrame(session, {"power-on display", scaled(GameModel::powerOn(), scale), {0}}), "");
+    // F10 and Alt open no system menu, which would take the keys after them.
+    session.key("F10");
+    session.key("alt");
     session.key("F1");
     ASSERT_EQ(waitForFrame(session, frames[kOnBank]), "");
     session.key("Right");
