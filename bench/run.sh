@@ -492,6 +492,16 @@ W_ON=$(web web_cpu_power_on) W_PLAY=$(web web_cpu_play) W_FIRST=$(web web_first_
 web_limit() { awk -v d="$1" 'BEGIN { l = (d == "nan" || d == "") ? 1 : 2 * d; if (l < 1) l = 1; printf "%.4f\n", l }'; }
 W_ON_LIMIT=$(web_limit "$G_ON_CPU") W_PLAY_LIMIT=$(web_limit "$G_PLAY_CPU")
 
+# The Windows game under Wine, when build-windows holds it (make windows).
+WINDOWS_EXE=$ROOT/build-windows/morvaine.exe
+if [ -f "$WINDOWS_EXE" ]; then
+    say "the Windows game under Wine (bench/windows.sh)"
+    "$ROOT/bench/windows.sh" $([ "$MODE" = short ] && echo --short) "$WINDOWS_EXE" >"$WORK/windows.md" ||
+        die "bench/windows.sh failed"
+else
+    echo "Not measured: no build-windows/morvaine.exe (make windows)." >"$WORK/windows.md"
+fi
+
 COMMIT=$(git -C "$ROOT" describe --always --dirty 2>/dev/null || echo unknown)
 LOAD_END=$(cut -d' ' -f1 /proc/loadavg)
 CPU_MODEL=$(awk -F': ' '/^model name/ { print $2; exit }' /proc/cpuinfo)
@@ -540,6 +550,10 @@ TABLE=$WORK/table.md
     echo "Partial redraws are set against the cheaper full redraw. The baseline has no"
     echo "timers, keys, sound or scene, so those rows have no baseline column; the floor"
     echo "rows stand beside the play figures instead."
+    echo
+    echo "The Windows game under Wine, in the same run (Wine's figures stand in for Windows'):"
+    echo
+    cat "$WORK/windows.md"
 } >"$TABLE"
 
 {

@@ -54,7 +54,10 @@ game=$!
 if window=$(timeout 30 xdotool search --sync --name '^Morvaine$' | head -n 1) && [ -n "$window" ]; then
     pid=$(pgrep -f 'Morvaine.morvaine\.exe' | head -n 1)
     [ "$(readlink "/proc/$pid/cwd")" = "$folder" ] || fail "the game started from the shortcut runs in $(readlink "/proc/$pid/cwd")"
-    xdotool key --window "$window" Escape
+    # By XTEST, to the focused window: keys sent with XSendEvent were not
+    # always taken under Wine.
+    xdotool windowfocus --sync "$window" 2>/dev/null || true
+    xdotool key Escape
 else
     fail "no window from the shortcut within 30 s"
 fi

@@ -1,0 +1,166 @@
+#!/usr/bin/env bash
+# Measures the Windows game (build-windows/morvaine.exe) under Debian's Wine
+# on a private Xvfb, in a Wine prefix of its own, and prints a markdown
+# table (BENCHMARKS.md, "The Windows game under Wine"). Wine's figures stand
+# in for Windows': no Windows machine is measured here.
+#
+#   bench/windows.sh [--short] [PROGRAM.exe]
+#
+# Figures: CPU of the game and of the wineserver at power-on and in play;
+# start to the window shown and to its first full frame, with the
+# wineserver already running; Esc to the end of the process (no sound card
+# here, so the sound is refused at once); the program's size. The lateness
+# of the timers needs a probe inside the program and is not measured here.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+ROOT=$PWD
+
+MODE=full
+if [ "${1:-}" = --short ]; then MODE=short; shift; fi
+PROGRAM=${1:-$ROOT/build-windows/morvaine.exe}
+[ -f "$PROGRAM" ] || { echo "bench/windows.sh: no $PROGRAM: run 'make windows' first" >&2; exit 1; }
+if [ $MODE = full ]; then RUNS=5 CPU_S=20 STARTS=15 SETTLE_S=1; else RUNS=1 CPU_S=2 STARTS=3 SETTLE_S=0.5; fi
+
+say() { echo "bench/windows: $*" >&2; }
+die() { say "$*"; exit 1; }
+for tool in Xvfb xdotool import awk; do command -v $tool >/dev/null || die "$tool is missing (make deps)"; done
+
+WINE=/usr/lib/wine/wine64
+WINESERVER=/usr/lib/wine/wineserver64
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/morvaine-bench-windows.XXXXXX")
+xvfb=""
+GAME=""
+cleanup() {
+    [ -z "$GAME" ] || kill "$GAME" 2>/dev/null || true
+    WINEPREFIX=$WORK/prefix $WINESERVER -k 2>/dev/null || true
+    WINEPREFIX=$WORK/prefix $WINESERVER -w 2>/dev/null || true
+    [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null || true
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+. "$ROOT/tests/support/private_xvfb.sh"
+start_private_xvfb "$WORK"
+
+# A prefix from the build's template (tests/support/wine-run.sh makes it),
+# and a wineserver kept running for the whole benchmark.
+MORVAINE_WINE_TEMPLATE=${MORVAINE_WINE_TEMPLATE:-$ROOT/build-windows/wine-template} \
+    "$ROOT/tests/support/wine-run.sh" --prefix "$WORK/prefix" reg.exe query 'HKCU\Software\Wine\X11 Driver' >/dev/null
+export WINEPREFIX=$WORK/prefix HOME=$WORK/prefix/home WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml=,winemenubuilder.exe=d"
+$WINESERVER -p
+SERVER=""
+for pid in $(pgrep -f "^$WINESERVER"); do
+    tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX" && SERVER=$pid
+done
+[ -n "$SERVER" ] || die "no wineserver for $WINEPREFIX"
+PLAY=$WORK/play # no audio\ here: the game's sounds are skipped, as on the desktop run
+mkdir -p "$PLAY"
+
+CLK_TCK=$(getconf CLK_TCK)
+cpu_ticks() { local s; s=$(cat "/proc/$1/stat") || return 1; s=${s##*) }; awk '{ print $12 + $13 }' <<<"$s"; }
+cpu_window() { # cpu_window SECONDS PID...: percent of one core of each pid
+    local secs=$1 t0 t1 p
+    shift
+    local -a c0=() c1=()
+    for p in "$@"; do c0+=("$(cpu_ticks "$p")"); done
+    t0=$EPOCHREALTIME
+    sleep "$secs"
+    for p in "$@"; do c1+=("$(cpu_ticks "$p")"); done
+    t1=$EPOCHREALTIME
+    for i in "${!c0[@]}"; do
+        awk -v c="$((c1[i] - c0[i]))" -v a="$t0" -v b="$t1" -v hz="$CLK_TCK" 'BEGIN { printf "%.3f ", 100 * c / hz / (b - a) }'
+    done
+    echo
+}
+median() { sort -g | awk '{ v[NR] = $1 } END { if (NR == 0) print "nan"; else print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+picture() { import -silent -window "$1" rgb:- 2>/dev/null | cksum | awk '{ print $1 }'; }
+ms_since() { awk -v a="$1" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.1f", 1000 * (b - a) }'; }
+
+launch() { # starts the game in $PLAY; sets GAME (the Wine process is the game's)
+    (cd "$PLAY" && exec "$WINE" "$PROGRAM") >>"$WORK/game.log" 2>&1 &
+    GAME=$!
+}
+window_of_game() { # waits for the game's visible window; sets WIN
+    WIN=""
+    for _ in $(seq 3000); do
+        WIN=$(xdotool search --onlyvisible --name '^Morvaine$' 2>/dev/null | head -n1) && [ -n "$WIN" ] && return 0
+        kill -0 "$GAME" 2>/dev/null || die "the game ended before its window showed: $(tail -n3 "$WORK/game.log")"
+        sleep 0.005
+    done
+    die "no window from the game in 15 s"
+}
+# Keys go by XTEST to the focused window (the unmanaged Wine window takes
+# the focus); keys sent to a window with XSendEvent
+# were not always taken.
+quit_game() { # Esc; prints the ms from the key to the end of the process
+    local t0
+    # From before the key-down: the game may end before xdotool has
+    # returned, so the figure includes starting xdotool (a few ms).
+    t0=$EPOCHREALTIME
+    xdotool keydown Escape
+    # Polled without a fork: until the process is a zombie (ended, not yet
+    # waited for) or gone.
+    local st
+    while read -r st 2>/dev/null <"/proc/$GAME/stat"; do
+        st=${st##*) }
+        [ "${st%% *}" = Z ] && break
+    done
+    ms_since "$t0"
+    xdotool keyup Escape
+    wait "$GAME" 2>/dev/null || true
+    GAME=""
+}
+
+say "warming up (the first start reads Wine's DLLs from disk)"
+launch; window_of_game; sleep "$SETTLE_S"; POWER_ON=$(picture "$WIN"); quit_game >/dev/null
+
+say "start-up: $STARTS starts"
+: >"$WORK/shown"; : >"$WORK/frame"; : >"$WORK/exit"
+for _ in $(seq "$STARTS"); do
+    t0=$EPOCHREALTIME
+    launch
+    window_of_game
+    ms_since "$t0" >>"$WORK/shown"
+    echo >>"$WORK/shown"
+    for _ in $(seq 200); do [ "$(picture "$WIN")" = "$POWER_ON" ] && break; done
+    ms_since "$t0" >>"$WORK/frame"
+    echo >>"$WORK/frame"
+    sleep 0.3
+    quit_game >>"$WORK/exit"
+    echo >>"$WORK/exit"
+done
+
+say "CPU: $RUNS runs of $CPU_S s at power-on and in play"
+: >"$WORK/cpu-on"; : >"$WORK/cpu-play"
+for _ in $(seq "$RUNS"); do
+    launch; window_of_game; sleep "$SETTLE_S"
+    cpu_window "$CPU_S" "$GAME" "$SERVER" >>"$WORK/cpu-on"
+    xdotool key F1
+    sleep "$SETTLE_S"
+    [ "$(picture "$WIN")" != "$POWER_ON" ] || die "F1 did not start play"
+    cpu_window "$CPU_S" "$GAME" "$SERVER" >>"$WORK/cpu-play"
+    quit_game >>"$WORK/exit"
+    echo >>"$WORK/exit"
+done
+
+SIZE=$(wc -c <"$PROGRAM")
+col() { awk -v c="$1" '{ print $c }' "$2" | median; }
+max() { sort -g "$1" | tail -n1; }
+yes_no() { awk -v v="$1" -v t="$2" 'BEGIN { print (v <= t) ? "yes" : "no" }'; }
+GAME_ON=$(col 1 "$WORK/cpu-on") SERVER_ON=$(col 2 "$WORK/cpu-on")
+GAME_PLAY=$(col 1 "$WORK/cpu-play") SERVER_PLAY=$(col 2 "$WORK/cpu-play")
+SHOWN=$(median <"$WORK/shown") FRAME=$(median <"$WORK/frame") FRAME_MAX=$(max "$WORK/frame")
+EXIT=$(median <"$WORK/exit") EXIT_MAX=$(max "$WORK/exit")
+
+echo "Wine $($WINE --version | sed 's/^wine-//'), $MODE mode, $(date -u '+%Y-%m-%d %H:%M UTC'); load average $(cut -d' ' -f1-3 /proc/loadavg)."
+echo
+echo "| figure | Windows game under Wine | target | met? |"
+echo "|---|---|---|---|"
+echo "| CPU, power-on display: game / wineserver (% of one core, median of $RUNS × $CPU_S s) | $GAME_ON / $SERVER_ON % | ≤ 0.1 / ≤ 0.5 % | $(yes_no "$GAME_ON" 0.1) / $(yes_no "$SERVER_ON" 0.5) |"
+echo "| CPU, play after F1: game / wineserver | $GAME_PLAY / $SERVER_PLAY % | ≤ 0.1 / ≤ 0.5 % | $(yes_no "$GAME_PLAY" 0.1) / $(yes_no "$SERVER_PLAY" 0.5) |"
+echo "| start to the window shown, wineserver running: median of $STARTS | $SHOWN ms | | |"
+echo "| start to the first full frame captured: median / max of $STARTS | $FRAME / $FRAME_MAX ms | ≤ 200 ms | $(yes_no "$FRAME" 200) |"
+echo "| Esc to the end of the process, xdotool's start included (sound refused: no sound card): median / max of $(wc -l <"$WORK/exit") | $EXIT / $EXIT_MAX ms | ≤ 50 ms | $(yes_no "$EXIT" 50) |"
+echo "| program size, stripped, static | $SIZE bytes ($(awk -v s="$SIZE" 'BEGIN { printf "%.0f", s / 1024 }') KiB) | ≤ 1 MiB | $(yes_no "$SIZE" 1048576) |"
+echo "| timer lateness, 400 ms and 1 ms ticks | not measured: needs a probe in the program | p99 ≤ 2.5 / 1.5 ms | — |"
