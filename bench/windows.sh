@@ -9,8 +9,10 @@
 # Figures: CPU of the game and of the wineserver at power-on and in play;
 # start to the window shown and to its first full frame, with the
 # wineserver already running; Esc to the end of the process (no sound card
-# here, so the sound is refused at once); the program's size. The lateness
-# of the timers needs a probe inside the program and is not measured here.
+# here, so the sound is refused at once); the program's size; and, with the
+# measuring build beside the program (morvaine-measured.exe, the loop's
+# probe of host/shell/loop_probe.h), the lateness of the 400 ms porter
+# timer and of the 1 ms engine timer with every tick delivered.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$PWD
@@ -77,8 +79,8 @@ median() { sort -g | awk '{ v[NR] = $1 } END { if (NR == 0) print "nan"; else pr
 picture() { import -silent -window "$1" rgb:- 2>/dev/null | cksum | awk '{ print $1 }'; }
 ms_since() { awk -v a="$1" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.1f", 1000 * (b - a) }'; }
 
-launch() { # starts the game in $PLAY; sets GAME (the Wine process is the game's)
-    (cd "$PLAY" && exec "$WINE" "$PROGRAM") >>"$WORK/game.log" 2>&1 &
+launch() { # [PROGRAM]: starts the game in $PLAY; sets GAME (the Wine process is the game's)
+    (cd "$PLAY" && exec "$WINE" "${1:-$PROGRAM}") >>"$WORK/game.log" 2>&1 &
     GAME=$!
 }
 window_of_game() { # waits for the game's visible window; sets WIN
@@ -144,6 +146,29 @@ for _ in $(seq "$RUNS"); do
     echo >>"$WORK/exit"
 done
 
+# The probe writes each tick's lateness at the end; the porter steps to and
+# fro, one press every 450 ms, so that its 400 ms timer runs.
+MEASURED=$(dirname "$PROGRAM")/morvaine-measured.exe
+: >"$WORK/late-400"; : >"$WORK/late-1"
+if [ -f "$MEASURED" ]; then
+    say "timer lateness: $RUNS runs of $CPU_S s of play, every tick delivered"
+    for run in $(seq "$RUNS"); do
+        MORVAINE_EVERY_TICK=1 MORVAINE_MEASURE_OUT="Z:$WORK/probe-$run" launch "$MEASURED"
+        window_of_game; sleep "$SETTLE_S"
+        xdotool key F1
+        end=$(awk -v a="$EPOCHREALTIME" -v s="$CPU_S" 'BEGIN { printf "%.3f", a + s }')
+        while awk -v a="$EPOCHREALTIME" -v e="$end" 'BEGIN { exit !(a < e) }'; do
+            for key in Right Right Right Right Right Left Left Left Left Left; do xdotool key "$key"; sleep 0.45; done
+        done
+        quit_game >/dev/null
+        awk '$1 == "tick" && $2 == "MuoviOmino" { print $3 / 1e6 }' "$WORK/probe-$run" >>"$WORK/late-400"
+        awk '$1 == "tick" && $2 == "Engine" { print $3 / 1e6 }' "$WORK/probe-$run" >>"$WORK/late-1"
+    done
+fi
+pct() { sort -g "$2" | awk -v p="$1" '{ v[NR] = $1 } END { if (NR == 0) print "nan"; else { i = int(NR * p + 0.999); if (i < 1) i = 1; printf "%.2f", v[i] } }'; }
+L400_50=$(pct 0.5 "$WORK/late-400") L400_99=$(pct 0.99 "$WORK/late-400") L400_N=$(wc -l <"$WORK/late-400")
+L1_50=$(pct 0.5 "$WORK/late-1") L1_99=$(pct 0.99 "$WORK/late-1") L1_N=$(wc -l <"$WORK/late-1")
+
 SIZE=$(wc -c <"$PROGRAM")
 col() { awk -v c="$1" '{ print $c }' "$2" | median; }
 max() { sort -g "$1" | tail -n1; }
@@ -163,4 +188,9 @@ echo "| start to the window shown, wineserver running: median of $STARTS | $SHOW
 echo "| start to the first full frame captured: median / max of $STARTS | $FRAME / $FRAME_MAX ms | ≤ 200 ms | $(yes_no "$FRAME" 200) |"
 echo "| Esc to the end of the process, xdotool's start included (sound refused: no sound card): median / max of $(wc -l <"$WORK/exit") | $EXIT / $EXIT_MAX ms | ≤ 50 ms | $(yes_no "$EXIT" 50) |"
 echo "| program size, stripped, static | $SIZE bytes ($(awk -v s="$SIZE" 'BEGIN { printf "%.0f", s / 1024 }') KiB) | ≤ 1 MiB | $(yes_no "$SIZE" 1048576) |"
-echo "| timer lateness, 400 ms and 1 ms ticks | not measured: needs a probe in the program | p99 ≤ 2.5 / 1.5 ms | — |"
+if [ -f "$MEASURED" ]; then
+    echo "| tick lateness, 400 ms porter timer (MuoviOmino): p50 / p99 of $L400_N | $L400_50 / $L400_99 ms | p99 ≤ 2.5 ms | $(yes_no "$L400_99" 2.5) |"
+    echo "| tick lateness, 1 ms engine timer, every tick delivered: p50 / p99 of $L1_N | $L1_50 / $L1_99 ms | p99 ≤ 1.5 ms | $(yes_no "$L1_99" 1.5) |"
+else
+    echo "| tick lateness, 400 ms and 1 ms ticks | not measured: no morvaine-measured.exe beside the program | p99 ≤ 2.5 / 1.5 ms | — |"
+fi
