@@ -4,15 +4,15 @@
 // After windows.h, whose types it uses.
 #include <mmsystem.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <cstring>
 #include <optional>
 #include <thread>
 #include <vector>
 
 #include "host/runtime/sound_file.h"
-#include "host/runtime/wav_check.h"
+#include "host/win32/wave_samples.h"
 
 namespace morvaine {
 
@@ -32,50 +32,11 @@ constexpr DWORD kLookEveryMs = 20;
 
 std::atomic<bool> leftBehind{false};
 
-std::uint32_t le32(const unsigned char* p) {
-    return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-           static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
-}
-
-// The samples of a checked WAV file and their format, as waveOut takes them.
-struct Samples {
-    std::vector<unsigned char> format;  // the format chunk, as a WAVEFORMATEX
-    std::vector<unsigned char> data;
-};
-
-// The file has passed checkWav: the format chunk comes first, and the data
-// chunk's length has been cut to what the file holds.
-std::optional<Samples> samplesOf(const std::vector<unsigned char>& file) {
-    Samples s;
-    for (std::size_t at = 12; at + 8 <= file.size();) {
-        const std::uint32_t size = le32(&file[at + 4]);
-        const unsigned char* body = &file[at + 8];
-        if (std::memcmp(&file[at], "fmt ", 4) == 0) {
-            // 16 bytes of plain PCM get a cbSize of 0; a longer chunk holds its own.
-            s.format.assign(body, body + std::max<std::uint32_t>(size, 16));
-            if (s.format.size() < sizeof(WAVEFORMATEX)) s.format.resize(sizeof(WAVEFORMATEX), 0);
-        } else if (std::memcmp(&file[at], "data", 4) == 0) {
-            if (s.format.empty()) return std::nullopt;
-            const auto* f = reinterpret_cast<const WAVEFORMATEX*>(s.format.data());
-            if (f->nBlockAlign == 0 || f->nAvgBytesPerSec == 0) return std::nullopt;
-            // The cap, in whole frames.
-            const std::uint64_t most = static_cast<std::uint64_t>(f->nAvgBytesPerSec) * kLongestSound.count();
-            std::uint64_t bytes = std::min<std::uint64_t>(size, most);
-            bytes -= bytes % f->nBlockAlign;
-            if (bytes == 0) return std::nullopt;
-            s.data.assign(body, body + bytes);
-            return s;
-        }
-        at += 8 + size + (size & 1u);
-    }
-    return std::nullopt;
-}
-
 }  // namespace
 
 // Shared by the game's thread and the device's; lives until both are done.
 struct WaveSound::Playing {
-    explicit Playing(Samples s)
+    explicit Playing(WaveSamples s)
         : samples(std::move(s)),
           news(CreateEventW(nullptr, FALSE, FALSE, nullptr)),
           stopAsked(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
@@ -90,7 +51,7 @@ struct WaveSound::Playing {
     void run();
     void tell() const { SetEvent(news); }
 
-    Samples samples;
+    WaveSamples samples;
     HANDLE news;       // auto-reset: opened, progress, done, failed, closed
     HANDLE stopAsked;  // manual-reset: the game has stopped waiting
     std::atomic<bool> opened{false}, done{false}, failed{false}, closed{false};
@@ -183,8 +144,8 @@ void WaveSound::playAndWait(std::string_view path) {
     last_.reset();
 
     std::optional<std::vector<unsigned char>> file = readSoundFile(path, besideDir_);
-    if (!file || !checkWav(*file)) return;
-    std::optional<Samples> samples = samplesOf(*file);
+    if (!file) return;
+    std::optional<WaveSamples> samples = waveSamples(std::move(*file));
     if (!samples) return;
     auto playing = std::make_shared<Playing>(std::move(*samples));
     if (!playing->news || !playing->stopAsked) return;
