@@ -90,18 +90,18 @@ void GameWindow::show() {
     SetForegroundWindow(window_);
 }
 
-bool GameWindow::present(const Compositor& compositor, const std::vector<Rect>& boxes, std::string& error) {
+// Drawing can't fail for want of a surface here: the window's own DC lasts
+// as long as the window. A window minimized or covered takes no lines
+// (StretchDIBits says 0) and is drawn whole again at WM_PAINT.
+bool GameWindow::present(const Compositor& compositor, const std::vector<Rect>& boxes, std::string& /*error*/) {
     shown_ = &compositor;
     const BITMAPINFO info = frameInfo();
     const void* bits = compositor.frame().data();
     for (const Rect& b : boxes) {
         // The source's y counts from the bottom row even in a top-down DIB.
         const int ySource = kClientHeight - b.y - b.h;
-        if (StretchDIBits(dc_, b.x * scale_, b.y * scale_, b.w * scale_, b.h * scale_, b.x, ySource, b.w, b.h, bits,
-                          &info, DIB_RGB_COLORS, SRCCOPY) == 0) {
-            error = "can't show the game's picture in its window";
-            return false;
-        }
+        StretchDIBits(dc_, b.x * scale_, b.y * scale_, b.w * scale_, b.h * scale_, b.x, ySource, b.w, b.h, bits, &info,
+                      DIB_RGB_COLORS, SRCCOPY);
     }
     GdiFlush();
     return true;
@@ -110,8 +110,8 @@ bool GameWindow::present(const Compositor& compositor, const std::vector<Rect>& 
 void GameWindow::paint() {
     PAINTSTRUCT ps;
     BeginPaint(window_, &ps);
-    std::string error;
-    if (shown_) present(*shown_, {kClientRect}, error);
+    std::string unused;
+    if (shown_) present(*shown_, {kClientRect}, unused);
     EndPaint(window_, &ps);
 }
 

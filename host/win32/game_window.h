@@ -40,6 +40,7 @@ public:
     void cutTo(const Rect& cut);
     void show();
 
+    // Sends the boxes of the compositor's frame to the window; always true.
     bool present(const Compositor& compositor, const std::vector<Rect>& boxes, std::string& error);
 
     // True once a close or the end of the session was asked for.
