@@ -66,6 +66,8 @@ PrivatePulse::~PrivatePulse() {
 
 void PrivatePulse::freeze() { ::kill(server_->pid(), SIGSTOP); }
 
+void PrivatePulse::thaw() { ::kill(server_->pid(), SIGCONT); }
+
 void startUnderWine(Session& session, const fs::path& program, const std::vector<std::string>& args,
                     const std::vector<std::string>& extraEnv, bool keptPrefix) {
     std::vector<std::string> wineArgs{MORVAINE_WINE_RUN};

@@ -27,6 +27,7 @@ public:
     // Stops the server where it stands (SIGSTOP), as a hung sound device
     // stops: it takes no more samples and answers nothing.
     void freeze();
+    void thaw();
 
 private:
     fs::path socket_;
