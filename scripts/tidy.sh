@@ -6,7 +6,7 @@ build=${1:-build-ci}
 cd "$(dirname "$0")/.."
 [ -f "$build/compile_commands.json" ] || { echo "tidy: no $build/compile_commands.json" >&2; exit 2; }
 tidy=$(command -v clang-tidy-14 || command -v clang-tidy)
-git ls-files -- '*.cpp' ':!host/web' ':!host/win32' ':!*_win32.cpp' | xargs -P "$(nproc)" -n 4 "$tidy" -p "$build" --quiet >"$build/tidy.log" 2>&1 || {
+git ls-files -- '*.cpp' ':!host/web' ':!host/win32' ':!*_win32.cpp' ':!tests/windows' | xargs -P "$(nproc)" -n 4 "$tidy" -p "$build" --quiet >"$build/tidy.log" 2>&1 || {
     grep -E "(warning|error):" "$build/tidy.log" | sort -u >&2
     echo "tidy: clang-tidy found the problems above (whole output in $build/tidy.log)" >&2
     exit 1
@@ -31,8 +31,8 @@ if [ -f build-windows/compile_commands.json ]; then
         sed -n '/#include <...> search starts here/,/End of search/{s/^ //p}' | grep -e '/c++' -e 'mingw32/include$'); do
         set -- "$@" "--extra-arg=-isystem$dir"
     done
-    git ls-files -- 'host/win32/*.cpp' '*_win32.cpp' | xargs -P "$(nproc)" -n 4 "$tidy" -p build-windows "$@" --quiet \
-        --header-filter='/host/win32/' >build-windows/tidy.log 2>&1 || {
+    git ls-files -- 'host/win32/*.cpp' '*_win32.cpp' 'tests/windows/*.cpp' | xargs -P "$(nproc)" -n 4 "$tidy" -p build-windows "$@" --quiet \
+        --header-filter='/(host/win32|tests/windows)/' >build-windows/tidy.log 2>&1 || {
         grep -E "(warning|error):" build-windows/tidy.log | sort -u >&2
         echo "tidy: clang-tidy found the problems above (whole output in build-windows/tidy.log)" >&2
         exit 1
