@@ -9,8 +9,10 @@
 # Figures: CPU of the game and of the wineserver at power-on and in play;
 # start to the window shown and to its first full frame, with the
 # wineserver already running; Esc to the end of the process (no sound card
-# here, so the sound is refused at once); the program's size. The lateness
-# of the timers needs a probe inside the program and is not measured here.
+# here, so the sound is refused at once); the program's size; the lateness
+# of the game's wait alone (bench/windows/tick_floor_win32.cpp) at 400 ms
+# and 1 ms. The lateness of the game's own ticks needs a probe inside the
+# program and is not measured here.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$PWD
@@ -19,7 +21,12 @@ MODE=full
 if [ "${1:-}" = --short ]; then MODE=short; shift; fi
 PROGRAM=${1:-$ROOT/build-windows/morvaine.exe}
 [ -f "$PROGRAM" ] || { echo "bench/windows.sh: no $PROGRAM: run 'make windows' first" >&2; exit 1; }
-if [ $MODE = full ]; then RUNS=5 CPU_S=20 STARTS=15 SETTLE_S=1; else RUNS=1 CPU_S=2 STARTS=3 SETTLE_S=0.5; fi
+FLOOR=$(dirname "$PROGRAM")/bench/windows/morvaine-tick-floor.exe
+if [ $MODE = full ]; then
+    RUNS=5 CPU_S=20 STARTS=15 SETTLE_S=1 SLOW_TICKS=50 FAST_TICKS=5000
+else
+    RUNS=1 CPU_S=2 STARTS=3 SETTLE_S=0.5 SLOW_TICKS=5 FAST_TICKS=500
+fi
 
 say() { echo "bench/windows: $*" >&2; }
 die() { say "$*"; exit 1; }
@@ -144,6 +151,24 @@ for _ in $(seq "$RUNS"); do
     echo >>"$WORK/exit"
 done
 
+# The game's wait alone, beside the game (its own ticks need a probe inside
+# it): a 400 ms and a 1 ms period.
+SLOW="" FAST=""
+if [ -f "$FLOOR" ]; then
+    say "the wait alone: $SLOW_TICKS ticks of 400 ms, $FAST_TICKS of 1 ms"
+    SLOW=$("$WINE" "$FLOOR" 400 "$SLOW_TICKS" | tr -d '\r')
+    FAST=$("$WINE" "$FLOOR" 1 "$FAST_TICKS" | tr -d '\r')
+fi
+floor_row() { # floor_row PERIOD "count median p99 max kind" P99_TARGET
+    if [ -z "$2" ]; then
+        echo "| the game's wait alone (morvaine-tick-floor.exe), $1 ticks | not measured: no $FLOOR | | — |"
+        return
+    fi
+    local n med p99 max kind
+    read -r n med p99 max kind <<<"$2"
+    echo "| the game's wait alone (morvaine-tick-floor.exe, $kind timer), lateness of $1 ticks: median / p99 / max of $n | $med / $p99 / $max ms | p99 ≤ $3 ms | $(yes_no "$p99" "$3") |"
+}
+
 SIZE=$(wc -c <"$PROGRAM")
 col() { awk -v c="$1" '{ print $c }' "$2" | median; }
 max() { sort -g "$1" | tail -n1; }
@@ -163,4 +188,6 @@ echo "| start to the window shown, wineserver running: median of $STARTS | $SHOW
 echo "| start to the first full frame captured: median / max of $STARTS | $FRAME / $FRAME_MAX ms | ≤ 200 ms | $(yes_no "$FRAME" 200) |"
 echo "| Esc to the end of the process, xdotool's start included (sound refused: no sound card): median / max of $(wc -l <"$WORK/exit") | $EXIT / $EXIT_MAX ms | ≤ 50 ms | $(yes_no "$EXIT" 50) |"
 echo "| program size, stripped, static | $SIZE bytes ($(awk -v s="$SIZE" 'BEGIN { printf "%.0f", s / 1024 }') KiB) | ≤ 1 MiB | $(yes_no "$SIZE" 1048576) |"
-echo "| timer lateness, 400 ms and 1 ms ticks | not measured: needs a probe in the program | p99 ≤ 2.5 / 1.5 ms | — |"
+floor_row "400 ms" "$SLOW" 2.5
+floor_row "1 ms" "$FAST" 1.5
+echo "| the game's own ticks, 400 ms and 1 ms: lateness | not measured: needs a probe in the program | p99 ≤ 2.5 / 1.5 ms | — |"
