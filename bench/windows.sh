@@ -8,11 +8,12 @@
 #
 # Figures: CPU of the game and of the wineserver at power-on and in play;
 # start to the window shown and to its first full frame, with the
-# wineserver already running; Esc to the end of the process (no sound card
-# here, so the sound is refused at once); the program's size; the lateness
-# of the game's wait alone (bench/windows/tick_floor_win32.cpp) at 400 ms
-# and 1 ms. The lateness of the game's own ticks needs a probe inside the
-# program and is not measured here.
+# wineserver already running; Esc to the end of the process (the game runs
+# in an empty folder, so it finds no sound, as on the desktop run); the
+# program's size; the lateness of the game's wait alone
+# (bench/windows/tick_floor_win32.cpp) at 400 ms and 1 ms. The lateness of
+# the game's own ticks needs a probe inside the program and is not
+# measured here.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$PWD
@@ -186,7 +187,7 @@ echo "| CPU, power-on display: game / wineserver (% of one core, median of $RUNS
 echo "| CPU, play after F1: game / wineserver | $GAME_PLAY / $SERVER_PLAY % | ≤ 0.1 / ≤ 0.5 % | $(yes_no "$GAME_PLAY" 0.1) / $(yes_no "$SERVER_PLAY" 0.5) |"
 echo "| start to the window shown, wineserver running: median of $STARTS | $SHOWN ms | | |"
 echo "| start to the first full frame captured: median / max of $STARTS | $FRAME / $FRAME_MAX ms | ≤ 200 ms | $(yes_no "$FRAME" 200) |"
-echo "| Esc to the end of the process, xdotool's start included (sound refused: no sound card): median / max of $(wc -l <"$WORK/exit") | $EXIT / $EXIT_MAX ms | ≤ 50 ms | $(yes_no "$EXIT" 50) |"
+echo "| Esc to the end of the process, xdotool's start included (no sound file in the folder): median / max of $(wc -l <"$WORK/exit") | $EXIT / $EXIT_MAX ms | ≤ 50 ms | $(yes_no "$EXIT" 50) |"
 echo "| program size, stripped, static | $SIZE bytes ($(awk -v s="$SIZE" 'BEGIN { printf "%.0f", s / 1024 }') KiB) | ≤ 1 MiB | $(yes_no "$SIZE" 1048576) |"
 floor_row "400 ms" "$SLOW" 2.5
 floor_row "1 ms" "$FAST" 1.5
