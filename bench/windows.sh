@@ -8,11 +8,13 @@
 #
 # Figures: CPU of the game and of the wineserver at power-on and in play;
 # start to the window shown and to its first full frame, with the
-# wineserver already running; Esc to the end of the process (no sound card
-# here, so the sound is refused at once); the program's size; and, with the
+# wineserver already running; Esc to the end of the process (the game runs
+# in an empty folder, so it finds no sound, as on the desktop run); the
+# program's size; the lateness of the game's wait alone
+# (bench/windows/tick_floor_win32.cpp) at 400 ms and 1 ms; and, with the
 # measuring build beside the program (morvaine-measured.exe, the loop's
-# probe of host/shell/loop_probe.h), the lateness of the 400 ms porter
-# timer and of the 1 ms engine timer with every tick delivered.
+# probe of host/shell/loop_probe.h), the lateness of the game's own 400 ms
+# porter timer and 1 ms engine timer, every tick delivered.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$PWD
@@ -21,7 +23,12 @@ MODE=full
 if [ "${1:-}" = --short ]; then MODE=short; shift; fi
 PROGRAM=${1:-$ROOT/build-windows/morvaine.exe}
 [ -f "$PROGRAM" ] || { echo "bench/windows.sh: no $PROGRAM: run 'make windows' first" >&2; exit 1; }
-if [ $MODE = full ]; then RUNS=5 CPU_S=20 STARTS=15 SETTLE_S=1; else RUNS=1 CPU_S=2 STARTS=3 SETTLE_S=0.5; fi
+FLOOR=$(dirname "$PROGRAM")/bench/windows/morvaine-tick-floor.exe
+if [ $MODE = full ]; then
+    RUNS=5 CPU_S=20 STARTS=15 SETTLE_S=1 SLOW_TICKS=50 FAST_TICKS=5000
+else
+    RUNS=1 CPU_S=2 STARTS=3 SETTLE_S=0.5 SLOW_TICKS=5 FAST_TICKS=500
+fi
 
 say() { echo "bench/windows: $*" >&2; }
 die() { say "$*"; exit 1; }
@@ -146,7 +153,25 @@ for _ in $(seq "$RUNS"); do
     echo >>"$WORK/exit"
 done
 
-# The probe writes each tick's lateness at the end; the porter steps to and
+# The game's wait alone, beside the game: a 400 ms and a 1 ms period.
+SLOW="" FAST=""
+if [ -f "$FLOOR" ]; then
+    say "the wait alone: $SLOW_TICKS ticks of 400 ms, $FAST_TICKS of 1 ms"
+    SLOW=$("$WINE" "$FLOOR" 400 "$SLOW_TICKS" | tr -d '\r')
+    FAST=$("$WINE" "$FLOOR" 1 "$FAST_TICKS" | tr -d '\r')
+fi
+floor_row() { # floor_row PERIOD "count median p99 max kind" P99_TARGET
+    if [ -z "$2" ]; then
+        echo "| the game's wait alone (morvaine-tick-floor.exe), $1 ticks | not measured: no $FLOOR | | — |"
+        return
+    fi
+    local n med p99 max kind
+    read -r n med p99 max kind <<<"$2"
+    echo "| the game's wait alone (morvaine-tick-floor.exe, $kind timer), lateness of $1 ticks: median / p99 / max of $n | $med / $p99 / $max ms | p99 ≤ $3 ms | $(yes_no "$p99" "$3") |"
+}
+
+# The game's own ticks, from the measuring build's probe, which writes each
+# tick's lateness at the end; the porter steps to and
 # fro, one press every 450 ms, so that its 400 ms timer runs.
 MEASURED=$(dirname "$PROGRAM")/morvaine-measured.exe
 : >"$WORK/late-400"; : >"$WORK/late-1"
@@ -186,8 +211,10 @@ echo "| CPU, power-on display: game / wineserver (% of one core, median of $RUNS
 echo "| CPU, play after F1: game / wineserver | $GAME_PLAY / $SERVER_PLAY % | ≤ 0.1 / ≤ 0.5 % | $(yes_no "$GAME_PLAY" 0.1) / $(yes_no "$SERVER_PLAY" 0.5) |"
 echo "| start to the window shown, wineserver running: median of $STARTS | $SHOWN ms | | |"
 echo "| start to the first full frame captured: median / max of $STARTS | $FRAME / $FRAME_MAX ms | ≤ 200 ms | $(yes_no "$FRAME" 200) |"
-echo "| Esc to the end of the process, xdotool's start included (sound refused: no sound card): median / max of $(wc -l <"$WORK/exit") | $EXIT / $EXIT_MAX ms | ≤ 50 ms | $(yes_no "$EXIT" 50) |"
+echo "| Esc to the end of the process, xdotool's start included (no sound file in the folder): median / max of $(wc -l <"$WORK/exit") | $EXIT / $EXIT_MAX ms | ≤ 50 ms | $(yes_no "$EXIT" 50) |"
 echo "| program size, stripped, static | $SIZE bytes ($(awk -v s="$SIZE" 'BEGIN { printf "%.0f", s / 1024 }') KiB) | ≤ 1 MiB | $(yes_no "$SIZE" 1048576) |"
+floor_row "400 ms" "$SLOW" 2.5
+floor_row "1 ms" "$FAST" 1.5
 if [ -f "$MEASURED" ]; then
     echo "| tick lateness, 400 ms porter timer (MuoviOmino): p50 / p99 of $L400_N | $L400_50 / $L400_99 ms | p99 ≤ 2.5 ms | $(yes_no "$L400_99" 2.5) |"
     echo "| tick lateness, 1 ms engine timer, every tick delivered: p50 / p99 of $L1_N | $L1_50 / $L1_99 ms | p99 ≤ 1.5 ms | $(yes_no "$L1_99" 1.5) |"

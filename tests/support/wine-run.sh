@@ -16,8 +16,11 @@
 #                 run.
 # --wait          wait for every process the program started (an installer
 #                 or uninstaller that returns before it has finished) to
-#                 end: two seconds more. Without it, what the program leaves
-#                 running is ended when it returns.
+#                 end: two seconds more. Without it, what is left running in
+#                 the prefix is ended when the program returns, also what
+#                 other runs side by side in the same --prefix started after
+#                 this one (they share its wineserver); a run that starts
+#                 while another runs there leaves the ending to that one.
 #
 # DISPLAY is passed on as it is: the caller starts its private Xvfb. The X11
 # driver is set up unmanaged (Managed=N): with no window manager, a managed
@@ -115,11 +118,16 @@ else
     mkdir -p "$home"
 fi
 
-# No persistence: the server ends with the last process of the prefix.
-# A second program in a kept prefix finds its server running already.
-wine_in "$prefix" "$home" $wineserver -p0 2>/dev/null || true
+# No persistence: the server ends with the last process of the prefix. A
+# run that finds the prefix's server running (another run in the same
+# --prefix) shares it and leaves the ending to the run that started it.
+own_server=no
+if wine_in "$prefix" "$home" $wineserver -p0 2>/dev/null; then own_server=yes; fi
 status=0
 wine_in "$prefix" "$home" $wine "$@" || status=$?
-[ $wait_all = yes ] || wine_in "$prefix" "$home" $wineserver -k 2>/dev/null || true
-wine_in "$prefix" "$home" $wineserver -w
+if [ $own_server = yes ]; then
+    [ $wait_all = yes ] || wine_in "$prefix" "$home" $wineserver -k 2>/dev/null || true
+    wine_in "$prefix" "$home" $wineserver -w
+    rm -rf "$(server_folder "$prefix")"
+fi
 exit $status
