@@ -17,21 +17,9 @@
 #include "host/sdl/signals.h"
 #include "host/sdl/waiting_keys.h"
 #include "host/shell/loop_probe.h"
+#include "host/shell/steady_clock.h"
 
 namespace morvaine {
-
-class SteadyClock final : public Clock {
-public:
-    using TimePoint = std::chrono::steady_clock::time_point;
-    std::uint64_t nowMs() override {
-        return static_cast<std::uint64_t>(
-            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - epoch_).count());
-    }
-    TimePoint at(std::uint64_t ms) const { return epoch_ + std::chrono::milliseconds(ms); }
-
-private:
-    TimePoint epoch_ = std::chrono::steady_clock::now();
-};
 
 class SdlGame final : private Screen {
 public:

@@ -10,9 +10,9 @@
 
 #include "host/runtime/game_driver.h"
 #include "host/shell/loop_probe.h"
+#include "host/shell/steady_clock.h"
 #include "host/win32/game_window.h"
 #include "host/win32/next_wake.h"
-#include "host/win32/steady_clock.h"
 #include "host/win32/wave_sound.h"
 
 namespace morvaine {

@@ -1,6 +1,6 @@
 // The game's real clock: milliseconds since the program started, from the
-// system's monotonic counter (QueryPerformanceCounter under mingw-w64's
-// steady_clock).
+// system's monotonic clock (CLOCK_MONOTONIC on Linux, QueryPerformanceCounter
+// under mingw-w64's steady_clock).
 #pragma once
 
 #include <chrono>
