@@ -2,6 +2,7 @@
 // press of the mouse or a finger works as a key: the GAME A and GAME B
 // buttons with their labels, and the LEFT and RIGHT dials with the arrow
 // labels under them. Boxes in the picture's pixels.
+/* exported morvaineControls */
 const morvaineControls = (() => {
   const controls = [
     { name: 'GAME A', key: 112, x: 626, y: 52, w: 126, h: 28 },
