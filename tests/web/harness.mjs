@@ -230,13 +230,13 @@ export async function canvasPixels(page) {
 }
 
 // A replay script: one key-down a line, "MS KEY [MASK]", KEY a name or a
-// virtual-key number; '#' starts a comment line.
+// virtual-key number; '#' starts a comment, on a line of its own or after a key.
 const kKeyNames = { Esc: 27, F1: 112, F2: 113, Left: 37, Right: 39 };
 export function parseScript(text) {
   return text
     .split('\n')
-    .map((l) => l.trim())
-    .filter((l) => l && !l.startsWith('#'))
+    .map((l) => l.replace(/#.*/, '').trim())
+    .filter((l) => l)
     .map((l) => {
       const [ms, key, mask] = l.split(/\s+/);
       return { ms: Number(ms), keyCode: kKeyNames[key] ?? Number(key), shift: Number(mask ?? 0) };
