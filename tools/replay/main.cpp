@@ -101,7 +101,7 @@ std::optional<std::string> readCommandLine(int argc, char** argv, CommandLine& l
     bool haveScript = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (!arg.starts_with("-") || arg == "-") {
+        if (!arg.starts_with("-")) {
             if (haveScript) return "one script only, but " + quoted(line.script) + " and " + quoted(arg);
             line.script = arg;
             haveScript = true;
@@ -158,17 +158,15 @@ int main(int argc, char** argv) {
         if (ms > end)
             return refuse("--frame at " + std::to_string(ms) + " comes after the end of the run, " +
                           std::to_string(end) + "; --until sets the end");
-    const morvaine::ReplayOptions& options = line.options;
-    std::multimap<std::uint64_t, std::string>& frameFiles = line.frameFiles;
     auto pictures = std::make_unique<morvaine::ScenePictures>();
     if (!morvaine::decodeScenePictures(*pictures, error)) {
         std::fprintf(stderr, "morvaine-replay: %s\n", error.c_str());
         return 1;
     }
     bool written = true;
-    morvaine::replay(*events, options, *pictures, std::cout,
+    morvaine::replay(*events, line.options, *pictures, std::cout,
                      [&](std::uint64_t ms, const std::vector<std::uint32_t>& frame) {
-                         const auto [first, last] = frameFiles.equal_range(ms);
+                         const auto [first, last] = line.frameFiles.equal_range(ms);
                          for (auto it = first; it != last; ++it)
                              if (!writePng(it->second, frame)) {
                                  std::fprintf(stderr, "morvaine-replay: can't write %s\n", it->second.c_str());
