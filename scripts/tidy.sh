@@ -8,12 +8,12 @@ set -eu
 build=${1:-build-ci}
 web=${2:-build-web}
 cd "$(dirname "$0")/.."
-[ -f "$build/compile_commands.json" ] || { echo "tidy: no $build/compile_commands.json" >&2; exit 2; }
 # The browser game is checked every time: a missing build fails, not skips.
 [ -f "$web/compile_commands.json" ] || {
     echo "tidy: no $web/compile_commands.json to check the browser game's sources with: run make web first" >&2
     exit 2
 }
+[ -f "$build/compile_commands.json" ] || { echo "tidy: no $build/compile_commands.json" >&2; exit 2; }
 tidy=$(command -v clang-tidy-14 || command -v clang-tidy)
 git ls-files -- '*.cpp' ':!host/web' | xargs -P "$(nproc)" -n 4 "$tidy" -p "$build" --quiet >"$build/tidy.log" 2>&1 || {
     grep -E "(warning|error):" "$build/tidy.log" | sort -u >&2
