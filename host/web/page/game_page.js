@@ -7,8 +7,10 @@
 // window.morvaine is for the tests and the benchmark: the change log of the
 // visible flags, the keys delivered, the sounds, and, with ?clock=virtual,
 // a virtual clock they move themselves.
+/* global morvaineKeymap, morvaineControls, morvaineSound */
 (() => {
-  const W = 789, H = 474;
+  const W = 789,
+    H = 474;
   // The logs keep the latest this many entries, hours of play.
   const kLogLimit = 200000;
   const params = new URLSearchParams(location.search);
@@ -49,7 +51,9 @@
       context.putImageData(frame(), 0, 0, x, y, w, h);
       if (firstFrame === null) {
         firstFrame = { drawn: performance.now() };
-        requestAnimationFrame(() => { firstFrame.shown = performance.now(); });
+        requestAnimationFrame(() => {
+          firstFrame.shown = performance.now();
+        });
       }
     },
     logChange(ms, set, index, visible) {
@@ -62,13 +66,17 @@
     const count = Module._morvaine_file_count();
     const scratch = new OffscreenCanvas(1, 1);
     const draw = scratch.getContext('2d', { willReadFrequently: true });
-    const bitmaps = await Promise.all(Array.from({ length: count }, (_, file) => {
-      const at = Module._morvaine_file_data(file), size = Module._morvaine_file_size(file);
-      const blob = new Blob([HEAPU8.slice(at, at + size)], { type: UTF8ToString(Module._morvaine_file_type(file)) });
-      return createImageBitmap(blob, { colorSpaceConversion: 'none', premultiplyAlpha: 'none' });
-    }));
+    const bitmaps = await Promise.all(
+      Array.from({ length: count }, (_, file) => {
+        const at = Module._morvaine_file_data(file),
+          size = Module._morvaine_file_size(file);
+        const blob = new Blob([HEAPU8.slice(at, at + size)], { type: UTF8ToString(Module._morvaine_file_type(file)) });
+        return createImageBitmap(blob, { colorSpaceConversion: 'none', premultiplyAlpha: 'none' });
+      })
+    );
     bitmaps.forEach((bitmap, file) => {
-      const width = bitmap.width, height = bitmap.height;
+      const width = bitmap.width,
+        height = bitmap.height;
       const to = Module._morvaine_picture_buffer(file, width, height);
       if (to) {
         scratch.width = width;
@@ -128,8 +136,9 @@
       key.delivered = performance.now();
       keys.push(key);
       if (keys.length > kLogLimit) keys.splice(0, kLogLimit / 2);
-      delay = await Module.ccall('morvaine_key', 'number', ['number', 'number'], [key.keyCode, key.shift],
-                                 { async: true });
+      delay = await Module.ccall('morvaine_key', 'number', ['number', 'number'], [key.keyCode, key.shift], {
+        async: true,
+      });
       key.returned = performance.now();
       if (delay === -2) break;
     }
@@ -152,8 +161,8 @@
   function onPointerDown(e) {
     if (off) return;
     const box = canvas.getBoundingClientRect();
-    const x = Math.floor((e.clientX - box.left) * W / box.width);
-    const y = Math.floor((e.clientY - box.top) * H / box.height);
+    const x = Math.floor(((e.clientX - box.left) * W) / box.width);
+    const y = Math.floor(((e.clientY - box.top) * H) / box.height);
     const control = morvaineControls.at(x, y);
     if (!control) return;
     e.preventDefault();
@@ -176,7 +185,8 @@
   function fit() {
     const room = Math.min(innerWidth / W, innerHeight / H);
     const scale = room >= 1 ? Math.floor(room) : room;
-    const w = Math.floor(W * scale), h = Math.floor(H * scale);
+    const w = Math.floor(W * scale),
+      h = Math.floor(H * scale);
     canvas.style.width = `${w}px`;
     canvas.style.height = `${h}px`;
     canvas.classList.toggle('smaller', scale < 1);

@@ -3,6 +3,7 @@
 // at once, as on a machine with no sound device. So does a file that is
 // missing, empty or not a WAV. Otherwise it returns when the sound has ended
 // (or, should the device stall, one second after it should have).
+/* exported morvaineSound */
 const morvaineSound = (() => {
   const kMaxBytes = 16 << 20;
   let context = null;
@@ -47,7 +48,9 @@ const morvaineSound = (() => {
 
   async function play(path) {
     const asked = performance.now();
-    const skip = (why) => { plays.push({ path, asked, played: false, why }); };
+    const skip = (why) => {
+      plays.push({ path, asked, played: false, why });
+    };
     if (!(await running())) return skip('no audio');
     let bytes;
     try {
@@ -67,7 +70,9 @@ const morvaineSound = (() => {
     const source = context.createBufferSource();
     source.buffer = buffer;
     source.connect(context.destination);
-    const ended = new Promise((resolve) => { source.onended = resolve; });
+    const ended = new Promise((resolve) => {
+      source.onended = resolve;
+    });
     const started = performance.now();
     source.start();
     const length = buffer.duration * 1000;
