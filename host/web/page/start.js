@@ -16,6 +16,13 @@ const morvaineStart = (() => {
     say(running ? `The game has stopped: ${why}` : `The game can't start: ${why}`);
   }
   const detail = (what) => (what ? ` (${what})` : '');
+  // emscripten's reason, as a player can read it: the kind of error alone.
+  function programFailure(what) {
+    if (/fetching of the wasm failed|failed to load wasm/i.test(what)) return "its program (morvaine.wasm) can't be loaded";
+    const kind = /(CompileError|LinkError|RuntimeError)/.exec(what);
+    if (/CompileError|LinkError/.test(what)) return `its program (morvaine.wasm) is damaged${detail(kind[1])}`;
+    return `its program (morvaine.wasm) failed${detail(what.replace(/\. Build with.*$/, ''))}`;
+  }
 
   if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
     say("This browser can't run the game, as it has no WebAssembly.");
@@ -25,9 +32,7 @@ const morvaineStart = (() => {
   window.addEventListener('error', (e) => { lastError = e.message || String(e.error || ''); });
   // emscripten's loader reads this object; a failed fetch or compile of the
   // program ends in onAbort.
-  window.Module = {
-    onAbort: (what) => fail(`its program (morvaine.wasm) can't be loaded or is damaged${detail(String(what || ''))}`),
-  };
+  window.Module = { onAbort: (what) => fail(programFailure(String(what || ''))) };
   const script = document.createElement('script');
   script.src = 'morvaine.js';
   script.onerror = () => fail("its script (morvaine.js) can't be loaded");
