@@ -48,9 +48,9 @@ export function silentWav(ms) {
 // worker: the page's service worker is served; without it the server
 // answers 404 for it, so that every answer a test asks for reaches the page.
 // answers: handlers of the test's own for other paths; headers: sent with
-// every file.
-export async function serve({ sound = 'file', shipped = false, worker = false, answers = {}, headers = {} } = {}) {
-  const folder = shipped ? bundle : testBundle;
+// every file; folder: another page's folder to serve.
+export async function serve({ sound = 'file', shipped = false, worker = false, answers = {}, headers = {},
+                              folder = shipped ? bundle : testBundle } = {}) {
   if (!existsSync(path.join(folder, 'index.html'))) throw new Error(`no page in ${folder}: run 'make web' first`);
   const requests = [];
   const server = createServer(async (req, res) => {
