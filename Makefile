@@ -11,7 +11,7 @@ SOURCES = git ls-files --cached --others --exclude-standard -- '*.cpp' '*.h'
 .PHONY: help check lint-web format-web deps build build-ci build-sanitize build-release build-core play test test-ci test-sanitize \
         format format-check tidy bench bench-short pictures icons sound package clean \
         fuzz fuzz-short soak flood valgrind \
-        web serve-web
+        web serve-web dist-web
 
 help: ## list these targets
 	@echo "make TARGET, where TARGET is one of:"
@@ -49,6 +49,9 @@ WEB_PORT ?= 8789
 serve-web: web ## serve build/web on 127.0.0.1 (WEB_PORT, 8789 unless told)
 	@echo "Morvaine in the browser: http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C stops the server)"
 	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory build/web
+
+dist-web: web ## the browser game's folder as one zip, build/morvaine-web.zip, for a web host
+	@echo "build/morvaine-web.zip: unzip it at the root of any static web host (README: In a web browser)"
 
 play: deps build ## install what is missing, build the game and play it
 	./build/morvaine

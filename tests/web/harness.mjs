@@ -1,6 +1,6 @@
 // What every browser test shares: a static server for the page on
-// 127.0.0.1 (its sound answered as a test asks), and Debian's Chromium,
-// headless, with a fresh profile, driven by puppeteer-core.
+// 127.0.0.1 (its sound and any file answered as a test asks), and Debian's
+// Chromium, headless, with a fresh profile, driven by puppeteer-core.
 import { createServer } from 'node:http';
 import { readFile, mkdtemp, rm } from 'node:fs/promises';
 import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
@@ -13,7 +13,9 @@ import { readPng } from './png.mjs';
 export const kWidth = 789;
 export const kHeight = 474;
 export const root = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../..');
+// The page players load, and the tests' build of it with window.morvaine.
 export const bundle = process.env.MORVAINE_WEB_BUNDLE ?? path.join(root, 'build/web');
+export const testBundle = process.env.MORVAINE_WEB_TEST_BUNDLE ?? path.join(root, 'build/web-test');
 
 const types = {
   '.html': 'text/html; charset=utf-8',
@@ -21,6 +23,8 @@ const types = {
   '.wasm': 'application/wasm',
   '.wav': 'audio/wav',
   '.png': 'image/png',
+  '.css': 'text/css',
+  '.webmanifest': 'application/manifest+json',
 };
 
 // A WAV of silence, ms long: 8 kHz, 16-bit, mono.
@@ -43,16 +47,34 @@ export function silentWav(ms) {
 }
 
 // sound: how the server answers audio/move.wav: 'file' (the real one),
-// 'missing' (404), 'empty' (200 with no body), 'text' (200, not a WAV), or
-// the bytes to send.
-export async function serve({ sound = 'file' } = {}) {
-  if (!existsSync(path.join(bundle, 'index.html'))) throw new Error(`no page in ${bundle}: run 'make web' first`);
+// 'missing' (404), 'empty' (200 with no body), 'text' (200, not a WAV), the
+// bytes to send, or a handler (req, res) of the test's own.
+// shipped: the page players load instead of the tests' build.
+// worker: the page's service worker is served; without it the server
+// answers 404 for it, so that every answer a test asks for reaches the page.
+// answers: handlers of the test's own for other paths; headers: sent with
+// every file; folder: another page's folder to serve.
+export async function serve({
+  sound = 'file',
+  shipped = false,
+  worker = false,
+  answers = {},
+  headers = {},
+  folder = shipped ? bundle : testBundle,
+} = {}) {
+  if (!existsSync(path.join(folder, 'index.html'))) throw new Error(`no page in ${folder}: run 'make web' first`);
   const requests = [];
   const server = createServer(async (req, res) => {
     const url = new URL(req.url, 'http://127.0.0.1');
     requests.push(url.pathname);
     const name = url.pathname === '/' ? '/index.html' : url.pathname;
+    if (answers[name]) return answers[name](req, res);
+    if (name === '/service_worker.js' && !worker) {
+      res.writeHead(404);
+      return res.end();
+    }
     if (name === '/audio/move.wav' && sound !== 'file') {
+      if (typeof sound === 'function') return sound(req, res);
       if (sound === 'missing') {
         res.writeHead(404);
         return res.end();
@@ -61,14 +83,17 @@ export async function serve({ sound = 'file' } = {}) {
       if (Buffer.isBuffer(sound)) return res.end(sound);
       return res.end(sound === 'empty' ? '' : 'this is not a sound\n');
     }
-    const file = path.join(bundle, path.normalize(name));
-    if (!file.startsWith(bundle + path.sep)) {
+    const file = path.join(folder, path.normalize(name));
+    if (!file.startsWith(folder + path.sep)) {
       res.writeHead(403);
       return res.end();
     }
     try {
       const body = await readFile(file);
-      res.writeHead(200, { 'Content-Type': types[path.extname(file)] ?? 'application/octet-stream' });
+      res.writeHead(
+        200,
+        Object.assign({ 'Content-Type': types[path.extname(file)] ?? 'application/octet-stream' }, headers)
+      );
       res.end(body);
     } catch {
       res.writeHead(404);
@@ -78,6 +103,7 @@ export async function serve({ sound = 'file' } = {}) {
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
   return {
     url: `http://127.0.0.1:${server.address().port}/`,
+    folder,
     requests,
     close: () =>
       new Promise((resolve) => {
@@ -101,7 +127,8 @@ function chromiumPath() {
   throw new Error('no Chromium on PATH (scripts/install-deps.sh installs it)');
 }
 
-export async function launch({ width = 1000, height = 700 } = {}) {
+// args: more of Chromium's switches.
+export async function launch({ width = 1000, height = 700, args: more = [] } = {}) {
   const profile = await mkdtemp(path.join(tmpdir(), 'morvaine-chromium-'));
   const args = [
     '--headless',
@@ -114,6 +141,7 @@ export async function launch({ width = 1000, height = 700 } = {}) {
     `--window-size=${width},${height}`,
     // Headless Chromium lets any page start audio; a desktop one waits for a gesture.
     '--autoplay-policy=document-user-activation-required',
+    ...more,
   ];
   // Chromium won't start as root with its sandbox; a user keeps it.
   if (process.getuid?.() === 0) args.push('--no-sandbox');

@@ -11,7 +11,6 @@ namespace morvaine {
 
 namespace {
 
-
 bool parseKey(const std::string& word, std::uint16_t& code) {
     for (const KeyRoleInfo& k : kKeyRoles)
         if (k.keyName == word) {
