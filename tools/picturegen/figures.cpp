@@ -175,7 +175,7 @@ const PorterPicture& porterPicture(int index) {
 Figure porterFigure(int index, bool carrying) {
     const PorterPicture& pp = porterPicture(index);
     const PorterPose pose = *pp.pose;
-    const Box body = spriteEntry("Indietro", index).extent;
+    const Box body = drawingEntry("Indietro", index).extent;
     const double w = boxWidth(body), h = boxHeight(body);
     Figure f;
     f.elements.push_back({[pose, w, h](Pen& pen) { drawPorter(pen, pose, w, h); }, body});
@@ -190,7 +190,7 @@ Figure porterFigure(int index, bool carrying) {
 
 // Leaning out from the last turtle toward the receiver, drawn in outline.
 Figure handOverFigure() {
-    const Box box = spriteEntry("Omino", 12).extent;
+    const Box box = drawingEntry("Omino", 12).extent;
     const double w = boxWidth(box), h = boxHeight(box);
     Figure f;
     f.elements.push_back({[w, h](Pen& pen) {
@@ -246,7 +246,7 @@ void drawFloatingParcel(Pen& pen, double x0, double x1, double bottom) {
     pen.line({{midX, front}, {midX + d, 0}}, 1.0);  // and over the lid
 }
 
-Figure fallFigure(const SpriteEntry& s) {
+Figure fallFigure(const DrawingEntry& s) {
     const double w = boxWidth(s.extent), h = boxHeight(s.extent);
     Figure f;
     f.elements.push_back({[w, h](Pen& pen) {
@@ -528,7 +528,7 @@ int setNumber(std::string_view set, std::string_view prefix) {
 
 }  // namespace
 
-Figure figureFor(const SpriteEntry& s) {
+Figure figureFor(const DrawingEntry& s) {
     if (s.set == "Omino") return s.index == 12 ? handOverFigure() : porterFigure(s.index, true);
     if (s.set == "Indietro") return porterFigure(s.index, false);
     if (s.set == "Raccoglicasse") return receiverFigure(s.index);

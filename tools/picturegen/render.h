@@ -16,8 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include "drawing_table.h"
 #include "palette.h"
-#include "sprite_table.h"
 
 namespace picturegen {
 
