@@ -1,6 +1,7 @@
 #include "figures.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <stdexcept>
@@ -28,8 +29,9 @@ struct PorterPose {
     Pt neck, hip;
     Pt elbowA, handA, elbowB, handB;  // A: the arm on the picture's left
     Pt kneeA, footA, kneeB, footB;
-    double toeA, toeB;   // which way each foot points: -1 left, +1 right
-    double handR = 1.3;  // radius of the hands
+    double toeA, toeB;       // which way each foot points: -1 left, +1 right
+    double handR = 1.3;      // radius of the hands
+    bool openHands = false;  // hands open, fingers up, as just after letting go
 };
 
 constexpr double kHeadR = 5.6;
@@ -51,20 +53,22 @@ constexpr PorterPose kReach{{0.50, 0.31}, {0.50, 0.50}, {0.50, 0.74},
                             {0.16, 0.30}, {0.08, 0.04}, {0.84, 0.30}, {0.92, 0.04},
                             {0.44, 0.87}, {0.40, 0.97}, {0.56, 0.87}, {0.60, 0.97}, -1, 1};
 // Crouched in a lunge, lifting toward the upper right: the body over the
-// back leg, the front knee bent, both arms raised with bent elbows, one
-// inside the other, the hands apart where the parcel's bottom corners lie.
+// back leg, the front knee bent, both arms raised with the elbows out and a
+// little bent, the open hands apart under the parcel's bottom corners, so
+// that without the parcel they have just let it go.
 constexpr PorterPose kLift{{0.37, 0.23}, {0.40, 0.44}, {0.29, 0.69},
-                           {0.58, 0.41}, {0.63, 0.07}, {0.78, 0.56}, {0.95, 0.07},
-                           {0.17, 0.82}, {0.06, 0.95}, {0.51, 0.74}, {0.51, 0.95}, -1, 1, 1.8};
+                           {0.53, 0.30}, {0.62, 0.05}, {0.70, 0.38}, {0.92, 0.07},
+                           {0.17, 0.82}, {0.06, 0.95}, {0.51, 0.74}, {0.51, 0.95}, -1, 1, 1.3, true};
 // Leaning out to the right, the parcel held out in front with both arms,
 // the back leg stretched out behind him.
 constexpr PorterPose kHandOver{{0.40, 0.20}, {0.38, 0.42}, {0.22, 0.66},
                                {0.52, 0.31}, {0.64, 0.24}, {0.47, 0.60}, {0.64, 0.42},
                                {0.12, 0.80}, {0.03, 0.95}, {0.34, 0.82}, {0.30, 0.97}, -1, 1};
-// Fallen into the water, sinking, arms spread.
-constexpr PorterPose kSink{{0.50, 0.56}, {0.50, 0.64}, {0.50, 0.80},
-                           {0.24, 0.62}, {0.04, 0.56}, {0.76, 0.62}, {0.96, 0.56},
-                           {0.40, 0.90}, {0.33, 0.99}, {0.60, 0.90}, {0.67, 0.99}, -1, 1};
+// Fallen into the water, sinking: his arms spread and raised above his
+// shoulders as the water pushes them up, his legs trailing.
+constexpr PorterPose kSink{{0.50, 0.57}, {0.50, 0.645}, {0.50, 0.80},
+                           {0.28, 0.58}, {0.12, 0.47}, {0.72, 0.58}, {0.88, 0.47},
+                           {0.45, 0.90}, {0.42, 0.99}, {0.57, 0.90}, {0.60, 0.99}, -1, 1};
 // clang-format on
 
 void drawPorter(Pen& pen, const PorterPose& p, double w, double h) {
@@ -87,8 +91,13 @@ void drawPorter(Pen& pen, const PorterPose& p, double w, double h) {
     const Pt shoulder{neck.x, neck.y + 1};
     pen.line({shoulder, at(p.elbowA), at(p.handA)}, kArmWidth);
     pen.line({shoulder, at(p.elbowB), at(p.handB)}, kArmWidth);
-    pen.disc(at(p.handA), p.handR);
-    pen.disc(at(p.handB), p.handR);
+    if (p.openHands) {
+        // a palm and two fingers spread above it
+        for (const Pt hand : {at(p.handA), at(p.handB)}) pen.pixels({hand.x, hand.y - 1.5}, {"#.#", "#.#", "###"});
+    } else {
+        pen.disc(at(p.handA), p.handR);
+        pen.disc(at(p.handB), p.handR);
+    }
     // the big round head with two light eyes, one pixel each, the same face
     // in every picture
     pen.disc(head, kHeadR);
@@ -202,10 +211,11 @@ Figure handOverFigure() {
 }
 
 // ---------------------------------------------------------------------------
-// The fallen porter under a turtle: he sinks with his arms spread, three
-// trails of round bubbles rise from him, growing as they rise, and the parcel
-// floats above. Places are fractions of the box; each bubble is a small ring
-// of whole pixels.
+// The fallen porter under a turtle: he sinks tipped to one side, his head
+// leaning back, three bubbles rise from his mouth one above the other toward
+// the surface, growing as they rise and apart from each other, and the parcel
+// he carried floats level above them, the same box as in his hands. Places
+// are fractions of the box; each bubble is a small ring of whole pixels.
 
 enum class BubbleSize { Small, Middle, Large };
 struct Bubble {
@@ -213,46 +223,37 @@ struct Bubble {
     BubbleSize size;
 };
 constexpr Bubble kBubbles[] = {
-    {{0.58, 0.42}, BubbleSize::Small}, {{0.52, 0.34}, BubbleSize::Middle}, {{0.58, 0.25}, BubbleSize::Large},
-    {{0.22, 0.50}, BubbleSize::Small}, {{0.27, 0.40}, BubbleSize::Middle}, {{0.21, 0.28}, BubbleSize::Large},
-    {{0.80, 0.48}, BubbleSize::Small}, {{0.76, 0.37}, BubbleSize::Middle}, {{0.82, 0.24}, BubbleSize::Large},
+    {{0.40, 0.445}, BubbleSize::Small},
+    {{0.54, 0.34}, BubbleSize::Middle},
+    {{0.40, 0.225}, BubbleSize::Large},
 };
 
 void drawBubble(Pen& pen, Pt c, BubbleSize size) {
     pen.colour(kInk);
     switch (size) {
-    case BubbleSize::Small: pen.pixels(c, {".##.", "#..#", "#..#", ".##."}); break;
-    case BubbleSize::Middle: pen.pixels(c, {".###.", "#...#", "#...#", "#...#", ".###."}); break;
-    case BubbleSize::Large: pen.pixels(c, {".####.", "#....#", "#....#", "#....#", "#....#", ".####."}); break;
+    case BubbleSize::Small: pen.pixels(c, {".#.", "#.#", ".#."}); break;
+    case BubbleSize::Middle: pen.pixels(c, {".##.", "#..#", "#..#", ".##."}); break;
+    case BubbleSize::Large: pen.pixels(c, {".###.", "#...#", "#...#", "#...#", ".###."}); break;
     }
 }
 
-// The parcel afloat, seen a little from above and from its right so that it
-// shows as a box: the carried parcel's front with its light string, and its
-// lid and side parted from the front by light edges, the string running on
-// over the lid.
-void drawFloatingParcel(Pen& pen, double x0, double x1, double bottom) {
-    const double d = 3.2, front = d + 0.5;  // depth of the lid and side; top of the front
-    pen.colour(kInk);
-    pen.polygon({{x0, front}, {x0 + d, 0}, {x1 + d, 0}, {x1, front}});            // lid
-    pen.polygon({{x1, front}, {x1 + d, 0}, {x1 + d, bottom - d}, {x1, bottom}});  // side
-    pen.roundRect(x0, front, x1, bottom, 1.2);
-    const double midX = (x0 + x1) / 2, lid = front + 0.5 * (bottom - front);
-    pen.colour(kWhite);
-    pen.line({{x0, front - 0.5}, {x1, front - 0.5}, {x1 + d, 0}}, 1.0);  // edges of the lid
-    pen.line({{x1 - 0.5, front}, {x1 - 0.5, bottom}}, 1.0);              // edge of the side
-    pen.line({{x0 + 2, lid}, {x1 - 2, lid}}, 1.2);                       // the string round the front
-    pen.line({{midX, front + 1.5}, {midX, bottom - 1.5}}, 1.2);
-    pen.line({{midX, front}, {midX + d, 0}}, 1.0);  // and over the lid
-}
+// How far the sinking porter is tipped, degrees, about his head: his legs
+// trail to one side.
+constexpr double kSinkTilt = 18;
 
 Figure fallFigure(const DrawingEntry& s) {
     const double w = boxWidth(s.extent), h = boxHeight(s.extent);
     Figure f;
     f.elements.push_back({[w, h](Pen& pen) {
-                              drawFloatingParcel(pen, 0.24 * w, 0.70 * w, 0.17 * h);
+                              drawParcel(pen, 0.22 * w, 0, 0.78 * w, 0.13 * h);
                               for (const Bubble& b : kBubbles) drawBubble(pen, {b.at.x * w, b.at.y * h}, b.size);
+                              cairo_save(pen.cr());
+                              const Pt head{kSink.head.x * w, kSink.head.y * h};
+                              cairo_translate(pen.cr(), head.x, head.y);
+                              cairo_rotate(pen.cr(), kSinkTilt * kDeg);
+                              cairo_translate(pen.cr(), -head.x, -head.y);
                               drawPorter(pen, kSink, w, h);
+                              cairo_restore(pen.cr());
                           },
                           s.extent});
     return f;
@@ -366,23 +367,33 @@ void drawHead(Pen& pen, HeadPose pose) {
     }
 }
 
-// The turtle swimming head first, before it is tipped: a high domed shell
-// with rounded ends over a shallow belly, head and neck stretched out in
-// front, a broad front flipper reaching down and back, a small rear flipper.
+// The turtle diving head first, seen from above its back as it tips away
+// from the surface: the oval shell with its scutes, the head stretched out in
+// front on a short thick neck, the two broad front flippers swept back along
+// its sides and the two small rear flippers at the back. Drawn facing left,
+// before it is tipped, in turtle units.
 void drawDivingTurtle(Pen& pen) {
     pen.colour(kInk);
-    pen.ellipse({-5.5, 6.0}, 6.6, 2.4, 38);  // front flipper
-    pen.ellipse({9.5, 4.0}, 3.6, 1.8, 40);   // rear flipper
-    pen.line({{-10, -0.5}, {-16, -0.8}}, 3.2);
-    pen.ellipse({-19.4, -1.0}, 4.2, 3.2, 0);
-    pen.dome(0, 0.2, 12.5, 10.5);
-    pen.ellipse({0, 0}, 12.5, 3.6, 0);
+    pen.ellipse({-1.5, -11.0}, 6.6, 2.3, -24);  // front flippers, swept back
+    pen.ellipse({-1.5, 11.0}, 6.6, 2.3, 24);
+    pen.ellipse({10.0, -7.0}, 3.0, 1.5, -40);  // rear flippers
+    pen.ellipse({10.0, 7.0}, 3.0, 1.5, 40);
+    pen.polygon({{11.5, -1.0}, {15.0, 0}, {11.5, 1.0}});  // tail
+    pen.line({{-10, 0}, {-14.5, 0}}, 4.2);                // neck
+    pen.ellipse({-17.8, 0}, 4.4, 3.3, 0);                 // head
+    pen.ellipse({0, 0}, 12.5, 8.6, 0);                    // shell
     pen.colour(kShade);
-    pen.line({{-7.5, -1.8}, {-5, -6.6}, {0, -8.2}, {5, -6.6}, {7.5, -1.8}}, 1.1);
-    pen.line({{0, -8.2}, {0, -1.8}}, 1.1);
-    pen.line({{-10.5, -1.0}, {10.5, -1.0}}, 1.0);
+    // the shell's rim, and a row of scutes down the middle of the back
+    pen.ellipse({0, 0}, 10.6, 6.8, 0);
+    pen.colour(kInk);
+    pen.ellipse({0, 0}, 9.4, 5.6, 0);
+    pen.colour(kShade);
+    pen.line({{-9.4, 0}, {-6, -2.6}, {6, -2.6}, {9.4, 0}, {6, 2.6}, {-6, 2.6}, {-9.4, 0}}, 1.1);
+    pen.line({{-2, -2.6}, {-2, 2.6}}, 1.1);
+    pen.line({{2.5, -2.6}, {2.5, 2.6}}, 1.1);
     pen.colour(kWhite);
-    pen.pixels({-20.6, -2.2}, {"#"});
+    pen.pixels({-19.2, -1.5}, {"#"});
+    pen.pixels({-19.2, 1.5}, {"#"});
 }
 
 void mirrorIf(Pen& pen, bool facesRight) {
@@ -438,18 +449,29 @@ Figure turtleFigure(int turtle, int pose, const Box& extent) {
     return f;
 }
 
-// A small turtle facing right with its head raised, pure black.
+// A small turtle facing right with its head raised, pure black, drawn pixel
+// by pixel: a domed shell over its rim, parted from it by a line left
+// see-through, two flippers, and a short neck bent up and forward to a head
+// with a see-through eye.
+constexpr std::array<std::string_view, 18> kLifeMark = {
+    ".................####.", "................######", "................###.##", "................######",
+    "................####..", "...............####...", "......######...###....", "....##########.###....",
+    "...############.##....", "..###############.....", ".################.....", ".################.....",
+    ".#..............##....", "##################....", "..################....", "..###..........####...",
+    ".###............####..", "###..............###..",
+};
+
 Figure lifeFigure(const Box& extent) {
     Figure f;
     f.twoColour = true;
     f.fringe = false;
-    f.elements.push_back({[](Pen& pen) {
-                              cairo_scale(pen.cr(), -1, 1);
-                              drawShell(pen);
-                              cairo_translate(pen.cr(), -11, -4);
-                              drawHead(pen, HeadPose::Raised);
+    // the pixel on which pixels() centres the mark, so that it starts at the box's corner
+    const Pt centre{extent.x0 + (extent.x1 - extent.x0) / 2 + 0.5, extent.y0 + (extent.y1 - extent.y0) / 2 + 0.5};
+    f.elements.push_back({[centre](Pen& pen) {
+                              pen.colour(kBlack);
+                              pen.pixels(centre, kLifeMark);
                           },
-                          extent});
+                          extent, Element::Place::Pixels});
     return f;
 }
 

@@ -199,7 +199,11 @@ void Pen::shape(PathFn path, const void* data, double width) {
 }
 
 void Pen::pixels(Pt at, std::initializer_list<std::string_view> rows) {
-    if (rows.size() == 0 || !source()) return;
+    pixels(at, std::span<const std::string_view>(rows.begin(), rows.size()));
+}
+
+void Pen::pixels(Pt at, std::span<const std::string_view> rows) {
+    if (rows.empty() || !source()) return;
     double x = at.x, y = at.y;
     cairo_user_to_device(cr_, &x, &y);
     const int w = static_cast<int>(rows.begin()->size()), h = static_cast<int>(rows.size());
