@@ -197,16 +197,34 @@ Figure porterFigure(int index, bool carrying) {
     return f;
 }
 
-// Leaning out from the last turtle toward the receiver, drawn in outline.
+// Leaning out from the last turtle toward the receiver, drawn in outline:
+// seen from the side, the back leg stretched out behind him and the front
+// knee bent, his body leaning forward, his near arm reaching out straight to
+// the parcel that he holds at arm's length, clear of his head; his face is a
+// single eye. Drawn in units of its box.
+void drawHandOver(Pen& pen, double w, double h) {
+    auto at = [w, h](Pt f) { return Pt{f.x * w, f.y * h}; };
+    const Pt hip = at({0.24, 0.68}), neck = at({0.38, 0.42}), head = at({0.35, 0.20});
+    pen.colour(kInk);
+    pen.line({hip, at({0.12, 0.82}), at({0.02, 0.96})}, kLegWidth);  // back leg
+    pen.line({at({0.02, 0.96}), at({0.10, 0.96})}, 2.2);
+    pen.line({hip, at({0.38, 0.80}), at({0.34, 0.97})}, kLegWidth);  // front leg
+    pen.line({at({0.34, 0.97}), at({0.42, 0.97})}, 2.2);
+    pen.line({neck, hip}, kBodyWidth);
+    pen.line({neck, head}, kLegWidth);
+    pen.line({at({0.40, 0.45}), at({0.53, 0.40}), at({0.66, 0.33})}, kArmWidth);
+    pen.disc(at({0.67, 0.33}), 1.4);
+    pen.disc(head, kHeadR);
+    drawParcel(pen, 0.68 * w, 0.05 * h, w, 0.40 * h);
+    pen.colour(kWhite);
+    pen.pixels({head.x + 2.5, head.y - 1}, {"#"});
+}
+
 Figure handOverFigure() {
     const Box box = drawingEntry("Omino", 12).extent;
     const double w = boxWidth(box), h = boxHeight(box);
     Figure f;
-    f.elements.push_back({[w, h](Pen& pen) {
-                              drawPorter(pen, kHandOver, w, h);
-                              drawParcel(pen, 0.62 * w, 0.10 * h, w, 0.44 * h);
-                          },
-                          box, Element::Place::Fit, true});
+    f.elements.push_back({[w, h](Pen& pen) { drawHandOver(pen, w, h); }, box, Element::Place::Fit, true});
     return f;
 }
 
@@ -306,16 +324,20 @@ void drawReceiverReach(Pen& pen) {
     pen.disc({14.0, 33.1}, 1.5);
 }
 
-// The parcel held up behind his back, two pixels clear of his head, on the
-// near arm bent at the elbow; the far arm is hidden behind him.
+// The parcel carried on his back: its corner rests on his shoulder behind
+// his head, and the near arm, bent at the elbow, holds it up with the hand
+// flat under the parcel's bottom; the far arm is hidden behind him.
 constexpr Box kReceiverCarry{30, 58, 3, 43};
 
-void drawReceiverParcel(Pen& pen) { drawParcel(pen, 41, 7, 59, 17); }
+void drawReceiverParcel(Pen& pen) { drawParcel(pen, 37, 14, 59, 24.5); }
 
 void drawReceiverCarry(Pen& pen) {
     pen.colour(kInk);
-    pen.line({{33, 25.5}, {42.5, 31}, {49, 19}}, 2.2);
-    pen.line({{47, 18.2}, {52, 18.2}}, 1.8);  // the hand flat under it
+    pen.colour(kNavy);
+    pen.disc({35.2, 26.0}, 2.6);  // the shoulder the parcel rests on
+    pen.colour(kInk);
+    pen.line({{35.5, 26.5}, {41.5, 33.5}, {47.0, 26.2}}, kLegWidth);
+    pen.ellipse({47.5, 25.6}, 2.4, 1.2, 0);  // the hand flat under it
 }
 
 Figure receiverFigure(int index) {
@@ -484,21 +506,24 @@ Figure lifeFigure(const Box& extent) {
 // proportions of the frame's box.
 
 constexpr Pt kFishEye{3.1, 0.1};
+constexpr Pt kFishGill{0.6, 0.2};
 
 void drawFish(Pen& pen) {
     pen.colour(kInk);
-    pen.polygon({{-4.0, 0}, {-9.4, -2.7}, {-7.8, 0}, {-9.4, 2.7}});  // forked tail
-    pen.polygon({{-2.6, -2.0}, {0.2, -3.2}, {1.6, -2.0}});           // back fin
+    // a forked tail with broad lobes, joined to the body by a thick root
+    pen.polygon({{-4.0, -1.2}, {-9.6, -3.1}, {-10.0, -1.4}, {-8.0, 0}, {-10.0, 1.4}, {-9.6, 3.1}, {-4.0, 1.2}});
+    pen.polygon({{-2.6, -2.0}, {0.2, -3.2}, {1.6, -2.0}});  // back fin
     pen.ellipse({0, 0}, 5.8, 2.7, 0);
+    // the gill stripe: a column of whole pixels, straight at every slant
     pen.colour(kShade);
-    pen.line({{0.8, -1.9}, {1.0, 1.9}}, 0.9);  // gill line
+    pen.pixels(kFishGill, {"#", "#", "#"});
     pen.colour(kWhite);
     pen.pixels(kFishEye, {"#"});
 }
 
 // Corners of the fish's outline, to measure it when tipped.
 std::vector<Pt> fishOutline() {
-    std::vector<Pt> pts = {{-9.4, -2.7}, {-9.4, 2.7}, {-7.8, 0}, {0.2, -3.2}};
+    std::vector<Pt> pts = {{-9.6, -3.1}, {-9.6, 3.1}, {-10.0, -1.4}, {-10.0, 1.4}, {0.2, -3.2}};
     for (int i = 0; i < 72; ++i) {
         const double a = i * 5 * kDeg;
         pts.push_back({5.8 * std::cos(a), 2.7 * std::sin(a)});
