@@ -67,7 +67,7 @@ constexpr PorterPose kHandOver{{0.40, 0.20}, {0.38, 0.42}, {0.22, 0.66},
 // Fallen into the water, sinking: his arms spread and raised above his
 // shoulders as the water pushes them up, his legs trailing.
 constexpr PorterPose kSink{{0.50, 0.57}, {0.50, 0.645}, {0.50, 0.80},
-                           {0.28, 0.58}, {0.12, 0.47}, {0.72, 0.58}, {0.88, 0.47},
+                           {0.27, 0.57}, {0.14, 0.45}, {0.73, 0.55}, {0.86, 0.40},
                            {0.45, 0.90}, {0.42, 0.99}, {0.57, 0.90}, {0.60, 0.99}, -1, 1};
 // clang-format on
 
@@ -241,9 +241,9 @@ struct Bubble {
     BubbleSize size;
 };
 constexpr Bubble kBubbles[] = {
-    {{0.40, 0.445}, BubbleSize::Small},
-    {{0.54, 0.34}, BubbleSize::Middle},
-    {{0.40, 0.225}, BubbleSize::Large},
+    {{0.46, 0.435}, BubbleSize::Small},
+    {{0.58, 0.345}, BubbleSize::Middle},
+    {{0.44, 0.225}, BubbleSize::Large},
 };
 
 void drawBubble(Pen& pen, Pt c, BubbleSize size) {
@@ -396,13 +396,13 @@ void drawHead(Pen& pen, HeadPose pose) {
 // before it is tipped, in turtle units.
 void drawDivingTurtle(Pen& pen) {
     pen.colour(kInk);
-    pen.ellipse({-1.5, -11.0}, 6.6, 2.3, -24);  // front flippers, swept back
-    pen.ellipse({-1.5, 11.0}, 6.6, 2.3, 24);
-    pen.ellipse({10.0, -7.0}, 3.0, 1.5, -40);  // rear flippers
-    pen.ellipse({10.0, 7.0}, 3.0, 1.5, 40);
+    pen.ellipse({-1.5, -11.5}, 7.0, 3.0, -26);  // front flippers, broad paddles swept back
+    pen.ellipse({-1.5, 11.5}, 7.0, 3.0, 26);
+    pen.ellipse({9.8, -7.2}, 2.8, 2.0, -35);  // rear flippers
+    pen.ellipse({9.8, 7.2}, 2.8, 2.0, 35);
     pen.polygon({{11.5, -1.0}, {15.0, 0}, {11.5, 1.0}});  // tail
-    pen.line({{-10, 0}, {-14.5, 0}}, 4.2);                // neck
-    pen.ellipse({-17.8, 0}, 4.4, 3.3, 0);                 // head
+    pen.line({{-10, 0}, {-15, 0}}, 4.4);                  // neck
+    pen.ellipse({-18.2, 0}, 4.8, 3.6, 0);                 // head
     pen.ellipse({0, 0}, 12.5, 8.6, 0);                    // shell
     pen.colour(kShade);
     // the shell's rim, and a row of scutes down the middle of the back
@@ -414,8 +414,8 @@ void drawDivingTurtle(Pen& pen) {
     pen.line({{-2, -2.6}, {-2, 2.6}}, 1.1);
     pen.line({{2.5, -2.6}, {2.5, 2.6}}, 1.1);
     pen.colour(kWhite);
-    pen.pixels({-19.2, -1.5}, {"#"});
-    pen.pixels({-19.2, 1.5}, {"#"});
+    pen.pixels({-19.8, -1.6}, {"#"});
+    pen.pixels({-19.8, 1.6}, {"#"});
 }
 
 void mirrorIf(Pen& pen, bool facesRight) {
