@@ -57,7 +57,7 @@ constexpr PorterPose kReach{{0.50, 0.31}, {0.50, 0.50}, {0.50, 0.74},
 // little bent, the open hands apart under the parcel's bottom corners, so
 // that without the parcel they have just let it go.
 constexpr PorterPose kLift{{0.37, 0.23}, {0.40, 0.44}, {0.29, 0.69},
-                           {0.53, 0.30}, {0.62, 0.05}, {0.70, 0.38}, {0.92, 0.07},
+                           {0.53, 0.30}, {0.62, 0.02}, {0.70, 0.38}, {0.92, 0.04},
                            {0.17, 0.82}, {0.06, 0.95}, {0.51, 0.74}, {0.51, 0.95}, -1, 1, 1.3, true};
 // Leaning out to the right, the parcel held out in front with both arms,
 // the back leg stretched out behind him.
