@@ -59,11 +59,6 @@ constexpr PorterPose kReach{{0.50, 0.31}, {0.50, 0.50}, {0.50, 0.74},
 constexpr PorterPose kLift{{0.37, 0.23}, {0.40, 0.44}, {0.29, 0.69},
                            {0.53, 0.30}, {0.62, 0.02}, {0.70, 0.38}, {0.92, 0.04},
                            {0.17, 0.82}, {0.06, 0.95}, {0.51, 0.74}, {0.51, 0.95}, -1, 1, 1.3, true};
-// Leaning out to the right, the parcel held out in front with both arms,
-// the back leg stretched out behind him.
-constexpr PorterPose kHandOver{{0.40, 0.20}, {0.38, 0.42}, {0.22, 0.66},
-                               {0.52, 0.31}, {0.64, 0.24}, {0.47, 0.60}, {0.64, 0.42},
-                               {0.12, 0.80}, {0.03, 0.95}, {0.34, 0.82}, {0.30, 0.97}, -1, 1};
 // Fallen into the water, sinking: his arms spread and raised above his
 // shoulders as the water pushes them up, his legs trailing.
 constexpr PorterPose kSink{{0.50, 0.57}, {0.50, 0.645}, {0.50, 0.80},
@@ -488,7 +483,8 @@ Figure lifeFigure(const Box& extent) {
     f.twoColour = true;
     f.fringe = false;
     // the pixel on which pixels() centres the mark, so that it starts at the box's corner
-    const Pt centre{extent.x0 + (extent.x1 - extent.x0) / 2 + 0.5, extent.y0 + (extent.y1 - extent.y0) / 2 + 0.5};
+    const int midX = extent.x0 + (extent.x1 - extent.x0) / 2, midY = extent.y0 + (extent.y1 - extent.y0) / 2;
+    const Pt centre{midX + 0.5, midY + 0.5};
     f.elements.push_back({[centre](Pen& pen) {
                               pen.colour(kBlack);
                               pen.pixels(centre, kLifeMark);
