@@ -224,8 +224,8 @@ Figure handOverFigure() {
 }
 
 // ---------------------------------------------------------------------------
-// The fallen porter under a turtle: he sinks tipped to one side, his head
-// leaning back, three bubbles rise from his mouth one above the other toward
+// The fallen porter under a turtle: he sinks tipped to one side with both
+// arms raised, three bubbles rise from his head one above the other toward
 // the surface, growing as they rise and apart from each other, and the parcel
 // he carried floats level above them, the same box as in his hands. Places
 // are fractions of the box; each bubble is a small ring of whole pixels.
