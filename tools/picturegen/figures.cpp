@@ -29,9 +29,9 @@ struct PorterPose {
     Pt neck, hip;
     Pt elbowA, handA, elbowB, handB;  // A: the arm on the picture's left
     Pt kneeA, footA, kneeB, footB;
-    double toeA, toeB;       // which way each foot points: -1 left, +1 right
-    double handR = 1.3;      // radius of the hands
-    bool openHands = false;  // hands open, fingers up, as just after letting go
+    double toeA, toeB;      // which way each foot points: -1 left, +1 right
+    double handR = 1.3;     // radius of the hands
+    bool openHands = true;  // open hands, fingers up and thumbs in; otherwise limp round hands
 };
 
 constexpr double kHeadR = 5.6;
@@ -58,12 +58,12 @@ constexpr PorterPose kReach{{0.50, 0.31}, {0.50, 0.50}, {0.50, 0.74},
 // that without the parcel they have just let it go.
 constexpr PorterPose kLift{{0.37, 0.23}, {0.40, 0.44}, {0.29, 0.69},
                            {0.53, 0.30}, {0.62, 0.02}, {0.70, 0.38}, {0.92, 0.04},
-                           {0.17, 0.82}, {0.06, 0.95}, {0.51, 0.74}, {0.51, 0.95}, -1, 1, 1.3, true};
-// Fallen into the water, sinking: his arms spread and raised above his
-// shoulders as the water pushes them up, his legs trailing.
-constexpr PorterPose kSink{{0.50, 0.57}, {0.50, 0.645}, {0.50, 0.80},
-                           {0.27, 0.57}, {0.14, 0.45}, {0.73, 0.55}, {0.86, 0.40},
-                           {0.45, 0.90}, {0.42, 0.99}, {0.57, 0.90}, {0.60, 0.99}, -1, 1};
+                           {0.17, 0.82}, {0.06, 0.95}, {0.51, 0.74}, {0.51, 0.95}, -1, 1};
+// Fallen into the water, sinking: his arms spread wide and hanging limp,
+// elbows a little above the hands, his legs trailing.
+constexpr PorterPose kSink{{0.50, 0.535}, {0.50, 0.615}, {0.50, 0.78},
+                           {0.25, 0.60}, {0.07, 0.67}, {0.75, 0.61}, {0.93, 0.69},
+                           {0.44, 0.88}, {0.38, 0.99}, {0.58, 0.89}, {0.62, 0.97}, -1, 1, 1.3, false};
 // clang-format on
 
 void drawPorter(Pen& pen, const PorterPose& p, double w, double h) {
@@ -87,8 +87,11 @@ void drawPorter(Pen& pen, const PorterPose& p, double w, double h) {
     pen.line({shoulder, at(p.elbowA), at(p.handA)}, kArmWidth);
     pen.line({shoulder, at(p.elbowB), at(p.handB)}, kArmWidth);
     if (p.openHands) {
-        // a palm and two fingers spread above it
-        for (const Pt hand : {at(p.handA), at(p.handB)}) pen.pixels({hand.x, hand.y - 1.5}, {"#.#", "#.#", "###"});
+        // an open palm seen from the front, fingers together pointing up and
+        // the thumb out toward his head
+        const Pt a = at(p.handA), b = at(p.handB);
+        pen.pixels(a, {"##.", "###", "##."});
+        pen.pixels(b, {".##", "###", ".##"});
     } else {
         pen.disc(at(p.handA), p.handR);
         pen.disc(at(p.handB), p.handR);
@@ -100,16 +103,18 @@ void drawPorter(Pen& pen, const PorterPose& p, double w, double h) {
     pen.pixels(head, {"#...#"});
 }
 
-// The parcel: a rounded oblong box with light marks, between the corners
-// (x0, y0) and (x1, y1).
+// The parcel: a rounded oblong box tied with a light string, between the
+// corners (x0, y0) and (x1, y1).
 void drawParcel(Pen& pen, double x0, double y0, double x1, double y1) {
     pen.colour(kInk);
     pen.roundRect(x0, y0, x1, y1, 2.5);
-    // a light string tied round it, once along and once across
+    // the string, once along and once across, knotted where it crosses with
+    // a knot and its two loose ends, so that it is a tied parcel
     const double midX = std::round((x0 + x1) / 2), lid = std::round(y0 + 0.42 * (y1 - y0));
     pen.colour(kWhite);
     pen.roundRect(x0 + 2, lid, x1 - 2, lid + 1, 0);
     pen.roundRect(midX - 0.5, y0 + 2, midX + 0.5, y1 - 2, 0);
+    pen.pixels({midX - 0.5, lid + 0.5}, {".###.", ".###.", "#...#", "#...#"});
 }
 
 struct PorterPicture {
@@ -224,10 +229,11 @@ Figure handOverFigure() {
 }
 
 // ---------------------------------------------------------------------------
-// The fallen porter under a turtle: he sinks tipped to one side with both
-// arms raised, three bubbles rise from his head one above the other toward
-// the surface, growing as they rise and apart from each other, and the parcel
-// he carried floats level above them, the same box as in his hands. Places
+// The fallen porter under a turtle, seen through the water: the surface is
+// a wavy line across the picture, the parcel he carried floats level on it,
+// the same box as in his hands, and under it he sinks tipped to one side with
+// his arms spread and limp, a column of bubbles rising from his head to the
+// surface, each apart from the next and larger than the one below. Places
 // are fractions of the box; each bubble is a small ring of whole pixels.
 
 enum class BubbleSize { Small, Middle, Large };
@@ -236,9 +242,9 @@ struct Bubble {
     BubbleSize size;
 };
 constexpr Bubble kBubbles[] = {
-    {{0.46, 0.435}, BubbleSize::Small},
-    {{0.58, 0.345}, BubbleSize::Middle},
-    {{0.44, 0.225}, BubbleSize::Large},
+    {{0.52, 0.405}, BubbleSize::Small},
+    {{0.46, 0.325}, BubbleSize::Middle},
+    {{0.52, 0.235}, BubbleSize::Large},
 };
 
 void drawBubble(Pen& pen, Pt c, BubbleSize size) {
@@ -250,15 +256,32 @@ void drawBubble(Pen& pen, Pt c, BubbleSize size) {
     }
 }
 
+// The water's surface: a thin line waving across the whole picture, a crest
+// every kWaveLength pixels, on which the parcel's bottom rests.
+constexpr double kSurface = 0.145;  // fraction of the box's height
+constexpr double kWaveLength = 7.0;
+
+void drawSurface(Pen& pen, double w, double h) {
+    pen.colour(kInk);
+    const double y = kSurface * h;
+    for (double x = 0; x < w; x += 0.5) {
+        const double x2 = std::min(w, x + 0.5);
+        pen.line({{x, y - 1.1 * std::sin(2 * std::numbers::pi * x / kWaveLength)},
+                  {x2, y - 1.1 * std::sin(2 * std::numbers::pi * x2 / kWaveLength)}},
+                 1.2);
+    }
+}
+
 // How far the sinking porter is tipped, degrees, about his head: his legs
 // trail to one side.
-constexpr double kSinkTilt = 18;
+constexpr double kSinkTilt = 12;
 
 Figure fallFigure(const DrawingEntry& s) {
     const double w = boxWidth(s.extent), h = boxHeight(s.extent);
     Figure f;
     f.elements.push_back({[w, h](Pen& pen) {
-                              drawParcel(pen, 0.22 * w, 0, 0.78 * w, 0.13 * h);
+                              drawSurface(pen, w, h);
+                              drawParcel(pen, 0.24 * w, 0, 0.76 * w, (kSurface - 0.01) * h);
                               for (const Bubble& b : kBubbles) drawBubble(pen, {b.at.x * w, b.at.y * h}, b.size);
                               cairo_save(pen.cr());
                               const Pt head{kSink.head.x * w, kSink.head.y * h};
@@ -305,18 +328,22 @@ void drawReceiverBody(Pen& pen) {
     pen.pixels({25.5, 11}, {"#"});
 }
 
-// Both arms stretched forward and down, ready to take the parcel, seen from
-// the side so that they lie against each other like one thick arm, with the
-// two hands cupped at its end. They stay under the parcel the porter holds
-// out to him.
+// While he waits: both arms stretched forward and down toward the porter,
+// the near one a little lower, each ending in a flat open hand with its
+// thumb up, ready to take the parcel. They stay under the parcel the porter
+// holds out to him; his head stays clear of it, so he does not lean.
 constexpr Box kReceiverReach{11, 33, 22, 40};
+constexpr double kReceiverLean = 1;
 
 void drawReceiverReach(Pen& pen) {
     pen.colour(kInk);
-    pen.line({{32, 24.5}, {23, 29.4}, {13.2, 31.2}}, kArmWidth);
-    pen.line({{32.5, 26}, {23.5, 31.0}, {14.6, 33.0}}, kArmWidth);
-    pen.disc({12.7, 31.2}, 1.5);
-    pen.disc({14.0, 33.1}, 1.5);
+    pen.line({{30.0, 24.5}, {23.5, 28.5}, {17.0, 31.8}}, kLegWidth);
+    pen.line({{31.0, 26.0}, {25.5, 30.5}, {20.5, 34.5}}, kLegWidth);
+    // the hands: flat palms held out toward the porter, each thumb up
+    pen.ellipse({13.6, 33.0}, 3.0, 1.7, -28);
+    pen.ellipse({17.0, 35.8}, 3.0, 1.7, -28);
+    pen.pixels({13.5, 30.5}, {"##"});
+    pen.pixels({16.5, 33.5}, {"##"});
 }
 
 // The parcel carried on his back: its corner rests on his shoulder behind
