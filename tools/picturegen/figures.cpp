@@ -88,10 +88,12 @@ void drawPorter(Pen& pen, const PorterPose& p, double w, double h) {
     pen.line({shoulder, at(p.elbowB), at(p.handB)}, kArmWidth);
     if (p.openHands) {
         // an open palm seen from the front, fingers together pointing up and
-        // the thumb out toward his head
+        // the thumb raised on the side toward his head; each mark keeps its
+        // outer edges where the round hand had them, so that it grows only
+        // inward and the figure fills its box with the same scale
         const Pt a = at(p.handA), b = at(p.handB);
-        pen.pixels(a, {"##.", "###", "##."});
-        pen.pixels(b, {".##", "###", ".##"});
+        pen.pixels({a.x + 1, a.y + 1}, {"###..", "###..", "###.#", "#####", ".##.."});
+        pen.pixels({b.x - 1, b.y + 1}, {"..###", "..###", "#.###", "#####", "..##."});
     } else {
         pen.disc(at(p.handA), p.handR);
         pen.disc(at(p.handB), p.handR);
