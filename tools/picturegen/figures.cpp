@@ -335,7 +335,6 @@ void drawReceiverBody(Pen& pen) {
 // thumb up, ready to take the parcel. They stay under the parcel the porter
 // holds out to him; his head stays clear of it, so he does not lean.
 constexpr Box kReceiverReach{11, 33, 22, 40};
-constexpr double kReceiverLean = 1;
 
 void drawReceiverReach(Pen& pen) {
     pen.colour(kInk);
