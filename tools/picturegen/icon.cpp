@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "background.h"
+#include "drawing_table.h"
 #include "render.h"
-#include "sprite_table.h"
 
 namespace picturegen {
 
