@@ -23,6 +23,7 @@ ScreenArea screenOf(SDL_Window* window) {
 }  // namespace
 
 GameWindow::~GameWindow() {
+    if (watching_) SDL_DelEventWatch(&GameWindow::watch, this);
     if (window_) SDL_DestroyWindow(window_);
 }
 
@@ -39,6 +40,8 @@ bool GameWindow::create(std::optional<int> scale, std::string& error) {
         return window_ != nullptr;
     };
     if (!make()) return false;
+    SDL_AddEventWatch(&GameWindow::watch, this);
+    watching_ = true;
     if (surface(error)) return true;
     // A deep-colour screen offers a visual SDL can draw in beside its own;
     // an 8-bit palette screen has none, and gets one line rather than an
@@ -73,9 +76,20 @@ SDL_Surface* GameWindow::surface(std::string& error) {
     return s;
 }
 
+// SDL calls it as each event is queued, on the thread that reads the
+// display, the game's own: also while a handler waits for a sound.
+int GameWindow::watch(void* self, SDL_Event* event) {
+    auto* w = static_cast<GameWindow*>(self);
+    if (event->type == SDL_WINDOWEVENT && event->window.event == SDL_WINDOWEVENT_SIZE_CHANGED && w->window_ &&
+        event->window.windowID == SDL_GetWindowID(w->window_))
+        w->surfaceChanged_ = true;
+    return 1;
+}
+
 std::unique_ptr<Compositor> GameWindow::compositorFor(Scene& scene, std::string& error) {
     SDL_Surface* s = surface(error);
     if (!s) return nullptr;
+    surfaceChanged_ = false;
     direct_ = scale_ == 1 && is32BitRgb(s) && s->w >= kClientWidth && s->h >= kClientHeight;
     if (!direct_) return std::make_unique<Compositor>(scene);
     return std::make_unique<Compositor>(scene, FrameView{static_cast<std::uint32_t*>(s->pixels), s->pitch / 4});
@@ -100,14 +114,21 @@ void GameWindow::scaleInto(const Compositor& compositor, const std::vector<Rect>
 
 bool GameWindow::present(const Compositor& compositor, const std::vector<Rect>& boxes, std::string& error) {
     if (boxes.empty()) return true;
+    SDL_Surface* s = surface(error);
+    if (!s) return false;
+    // A window made smaller than the picture (by a window manager) shows the
+    // part that fits: a box sent beyond the surface is an error of the X
+    // server's (BadValue) that ends the program, so each is cut to it.
+    const SDL_Rect whole{0, 0, s->w, s->h};
     std::vector<SDL_Rect> rects;
     rects.reserve(boxes.size());
-    for (const Rect& b : boxes) rects.push_back({b.x * scale_, b.y * scale_, b.w * scale_, b.h * scale_});
+    for (const Rect& b : boxes) {
+        const SDL_Rect r{b.x * scale_, b.y * scale_, b.w * scale_, b.h * scale_};
+        SDL_Rect cut{};
+        if (SDL_IntersectRect(&r, &whole, &cut)) rects.push_back(cut);
+    }
     if (!direct_) {
-        SDL_Surface* s = surface(error);
-        if (!s) return false;
-        // A window made smaller than the picture (by a window manager) shows
-        // the part that fits: SDL's copy below cuts the rest off.
+        // Smaller than the picture: SDL's copy below cuts the rest off.
         const bool fits = s->w >= kClientWidth * scale_ && s->h >= kClientHeight * scale_;
         if (scale_ > 1 && is32BitRgb(s) && fits) {
             if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) {
@@ -143,7 +164,7 @@ bool GameWindow::present(const Compositor& compositor, const std::vector<Rect>& 
             if (!copied) return false;
         }
     }
-    if (SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size())) != 0) {
+    if (!rects.empty() && SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size())) != 0) {
         error = std::string("can't show the game's picture in its window: ") + SDL_GetError();
         return false;
     }

@@ -89,10 +89,17 @@ bool SdlGame::paintAll(std::string& error) {
     return true;
 }
 
+bool SdlGame::show(const std::vector<Rect>& boxes, std::string& error) {
+    // A window whose size changed has a new surface: everything is painted
+    // into it again.
+    if (window_.surfaceChanged()) return paintAll(error) && window_.presentAll(*compositor_, error);
+    return window_.present(*compositor_, boxes, error);
+}
+
 bool SdlGame::redraw() {
     const std::vector<Rect> boxes = compositor_->update();
     if (boxes.empty()) return false;
-    window_.present(*compositor_, boxes, drawError_);
+    show(boxes, drawError_);
     pump_ = true;  // drawing talks to the display, which may queue events
     return true;
 }
@@ -114,12 +121,8 @@ bool SdlGame::handleEvents(std::string& error, bool& failed) {
                 probe_.keyShown(redraw());
                 break;
             case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && !paintAll(error)) {  // a new window surface
-                    failed = true;
-                    return true;
-                }
                 if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                    if (!window_.presentAll(*compositor_, error)) {
+                    if (!show({kClientRect}, error)) {
                         failed = true;
                         return true;
                     }

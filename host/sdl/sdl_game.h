@@ -46,6 +46,9 @@ public:
 private:
     // Makes a compositor for the window's surface and paints the whole frame.
     bool paintAll(std::string& error);
+    // Shows the boxes of the frame; the whole frame, painted again, when the
+    // window's surface has changed since it was painted.
+    bool show(const std::vector<Rect>& boxes, std::string& error);
     // Shows what the last handler changed; tells whether there was anything.
     // A failure to show it is kept in drawError_.
     bool redraw();

@@ -242,6 +242,15 @@ std::string waitForSoundWritten(const fs::path& audioOut, const WavSound& sound,
     }
 }
 
+bool waitForSoundToStart(Session& session) {
+    const TimePoint deadline = SteadyClock::now() + kEventually;
+    while (SteadyClock::now() < deadline) {
+        if (!noSoundWritten(session.audioOut())) return true;
+        pause(milliseconds(2));
+    }
+    return false;
+}
+
 bool noSoundWritten(const fs::path& audioOut) {
     std::error_code ec;
     return !fs::exists(audioOut, ec) || fs::file_size(audioOut, ec) == 0;
@@ -422,6 +431,39 @@ void Session::key(const std::string& keysym) {
     auto xdotool = startKey(keysym);
     if (!xdotool->waitExit(kEventually)) fail("xdotool key " + keysym + " didn't finish");
     if (xdotool->exitCode() != 0) fail("xdotool key " + keysym + " failed: " + readFile(dir_ / "xdotool.err"));
+}
+
+namespace {
+
+void runXdotool(const std::string& display, const fs::path& err, const std::vector<std::string>& args) {
+    Child::Options o;
+    o.argv = {MORVAINE_XDOTOOL};
+    o.argv.insert(o.argv.end(), args.begin(), args.end());
+    o.env = environmentWithout({"DISPLAY"});
+    o.env.push_back("DISPLAY=" + display);
+    o.err = err;
+    Child xdotool(o);
+    const std::string what = "xdotool " + args[0];
+    if (!xdotool.waitExit(kEventually)) fail(what + " didn't finish");
+    if (xdotool.exitCode() != 0) fail(what + " failed: " + readFile(err));
+}
+
+}  // namespace
+
+void Session::resizeWindow(int width, int height) {
+    runXdotool(displayName_, dir_ / "xdotool.err",
+               {"windowsize", std::to_string(window_), std::to_string(width), std::to_string(height)});
+    XSync(display_, False);
+}
+
+void Session::keyDown(const std::string& keysym) {
+    if (window_ != 0) focus();
+    runXdotool(displayName_, dir_ / "xdotool.err", {"keydown", keysym});
+}
+
+void Session::keyUp(const std::string& keysym) {
+    if (window_ != 0) focus();
+    runXdotool(displayName_, dir_ / "xdotool.err", {"keyup", keysym});
 }
 
 std::optional<Frame> Session::capture() {
@@ -633,6 +675,49 @@ std::string waitForFrame(Session& session, const Expected& expected, millisecond
     if (!last) return "the window could not be captured";
     session.keepFolder();
     return "\"" + expected.name + "\" wasn't shown: " + describeMismatch(session, *last, {expected}, 0);
+}
+
+namespace {
+
+// A frame's pixel as a screen of this depth shows it: on a 16-bit screen
+// SDL keeps the top 5, 6 and 5 bits of red, green and blue, which the
+// capture widens again to 8.
+std::uint32_t asShown(std::uint32_t pixel, int depth) {
+    if (depth != 16) return pixel;
+    const auto widen = [](std::uint32_t v, int bits) { return (v >> (8 - bits)) * 255u / ((1u << bits) - 1u); };
+    return 0xFF000000u | widen(pixel >> 16 & 0xFF, 5) << 16 | widen(pixel >> 8 & 0xFF, 6) << 8 | widen(pixel & 0xFF, 5);
+}
+
+// Why a capture of width x height isn't, as far as it and the scaled frame
+// reach, the frame with each pixel as a scale x scale block.
+std::string blockDifference(const Frame& capture, int width, int height, const Frame& frame, int scale, int depth) {
+    const auto at = [](int x, int y, int rowLength) {
+        return static_cast<std::size_t>(y) * static_cast<std::size_t>(rowLength) + static_cast<std::size_t>(x);
+    };
+    if (capture.size() != at(0, height, width)) return "the capture has " + std::to_string(capture.size()) + " pixels";
+    const int w = std::min(width, kClientWidth * scale), h = std::min(height, kClientHeight * scale);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (capture[at(x, y, width)] != asShown(frame[at(x / scale, y / scale, kClientWidth)], depth))
+                return "window pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") differs from game pixel (" +
+                       std::to_string(x / scale) + ", " + std::to_string(y / scale) + ")";
+    return "";
+}
+
+}  // namespace
+
+std::string waitForBlocks(Session& session, const Frame& frame, int scale, int depth, int width, int height,
+                          milliseconds timeout) {
+    std::string why = "the window could not be captured";
+    const TimePoint deadline = SteadyClock::now() + timeout;
+    while (!why.empty() && SteadyClock::now() < deadline) {
+        if (const std::optional<Frame> shot = session.capture())
+            why = blockDifference(*shot, width, height, frame, scale, depth);
+        else if (session.windowGone() || !session.game().running())
+            return "the game's window went away; the game's errors: " + tail(session.gameErrors());
+        if (!why.empty()) pause(milliseconds(20));
+    }
+    return why;
 }
 
 WatchResult watchUntil(Session& session, const std::vector<Expected>& expected, const std::string& name,

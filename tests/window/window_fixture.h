@@ -160,6 +160,14 @@ public:
     XWindow window() const { return window_; }
     const std::string& displayName() const { return displayName_; }
 
+    // Makes the window this size with xdotool, as a window manager does, and
+    // returns when the X server has done it.
+    void resizeWindow(int width, int height);
+    // Presses a key (an X keysym name) with xdotool and leaves it held; a
+    // second press of a held key is what a keyboard's repeat sends.
+    void keyDown(const std::string& keysym);
+    void keyUp(const std::string& keysym);
+
     // Sends a key (an X keysym name: F1, Escape, Right) with xdotool to the
     // window, which has the keyboard focus; returns when xdotool has ended.
     void key(const std::string& keysym);
@@ -239,6 +247,12 @@ WatchResult watch(Session& session, const std::vector<Expected>& expected,
 // before (nothing drawn yet) doesn't count. Returns why not, or "".
 std::string waitForFrame(Session& session, const Expected& expected, milliseconds timeout = kEventually);
 
+// Captures until the window, of width x height pixels, shows the frame with
+// each of its pixels as a scale x scale block from the top-left corner, as
+// far as either reaches, on a screen of that depth. Returns why not, or "".
+std::string waitForBlocks(Session& session, const Frame& frame, int scale, int depth, int width, int height,
+                          milliseconds timeout = kEventually);
+
 // Watches until the named frame has been seen.
 WatchResult watchUntil(Session& session, const std::vector<Expected>& expected, const std::string& name,
                        milliseconds timeout = kEventually);
@@ -247,6 +261,8 @@ WatchResult watchUntil(Session& session, const std::vector<Expected>& expected, 
 // with only silence before and after them.
 bool noSoundWritten(const fs::path& audioOut);
 std::string checkSoundWritten(const fs::path& audioOut, const WavSound& sound);
+// Waits until the disk audio driver has written something: a sound plays.
+bool waitForSoundToStart(Session& session);
 // The same, waiting until the file holds the sound: the audio device may
 // still be writing it out after the game has gone on.
 std::string waitForSoundWritten(const fs::path& audioOut, const WavSound& sound, milliseconds timeout = kEventually);
