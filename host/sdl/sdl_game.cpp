@@ -60,7 +60,6 @@ bool SdlGame::start(std::optional<int> scale, std::string& error) {
         return false;
     }
     endWhenTheDisplayIsLost();
-    dropKeyUps(window_.sdl());
     scene_.emplace(*pictures_);
     runtime_.emplace(*scene_, clock_, *sound_);
 
@@ -68,6 +67,7 @@ bool SdlGame::start(std::optional<int> scale, std::string& error) {
     if (runtime_->windowCut() == kClientCut) window_.cutToClient();
     if (!paintAll(error)) return false;
     window_.show();
+    keys_->heldAtFirstShow(window_.sdl());
     if (!window_.presentAll(*compositor_, error)) return false;
     probe_.firstFrame();
     runtime_->setSkipIdleTicks(!probe_.everyTick());
