@@ -41,12 +41,12 @@ bool SdlGame::start(std::optional<int> scale, std::string& error) {
         started = SDL_Init(SDL_INIT_VIDEO);
     }
     if (started != 0) {
-        error = std::string("no display to open the window on: ") + SDL_GetError();
+        error = "no display to open the window on" + displaysNamed() + ": " + SDL_GetError();
         return false;
     }
     const char* driver = SDL_GetCurrentVideoDriver();
     if (!driver || !seenByAPerson(driver)) {
-        error = "no display to open the window on";
+        error = "no display to open the window on" + displaysNamed();
         return false;
     }
 

@@ -3,9 +3,22 @@
 #include <SDL_syswm.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 
+#include "host/sdl/printable.h"
+
 namespace morvaine {
+
+std::string displaysNamed() {
+    std::string named;
+    for (const char* name : {"WAYLAND_DISPLAY", "DISPLAY"}) {
+        const char* value = std::getenv(name);
+        if (!value || !*value) continue;
+        named += (named.empty() ? "" : ", ") + std::string(name) + "=" + printable(value);
+    }
+    return named.empty() ? " (DISPLAY is not set)" : " (" + named + ")";
+}
 
 #if defined(SDL_VIDEO_DRIVER_X11)
 

@@ -6,9 +6,14 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 
+#include <string>
 #include <vector>
 
 namespace morvaine {
+
+// The displays the environment names, for a message when none could be
+// opened: " (DISPLAY=:67)", " (DISPLAY is not set)"; printable and cut.
+std::string displaysNamed();
 
 // From now on a lost display connection (the X server ended or crashed)
 // ends the program with "morvaine: lost the display" and status 1, in
