@@ -1,6 +1,8 @@
 #include "host/sdl/game_window.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <string_view>
 
 #include "host/sdl/x11_visual.h"
 
@@ -20,6 +22,14 @@ ScreenArea screenOf(SDL_Window* window) {
     return {r.x, r.y, r.w, r.h};
 }
 
+// The part of the first screen that windows may take: without the panels
+// and docks of a desktop (its work area), where the desktop names one.
+ScreenArea usableAreaOf(const ScreenArea& screen) {
+    SDL_Rect r{};
+    if (SDL_GetDisplayUsableBounds(0, &r) != 0 || r.w <= 0 || r.h <= 0) return screen;
+    return {r.x, r.y, r.w, r.h};
+}
+
 }  // namespace
 
 GameWindow::~GameWindow() {
@@ -30,6 +40,15 @@ GameWindow::~GameWindow() {
 bool GameWindow::create(std::optional<int> scale, std::string& error) {
     const ScreenArea screen = screenOf(nullptr);
     scale_ = scale ? *scale : defaultScale(screen.w, screen.h);
+    if (scale) {
+        // A window larger than the screen would be seen in part and cost as
+        // much as it all (12624 x 7584 pixels at 16, 377 MiB).
+        const ScreenArea usable = usableAreaOf(screen);
+        scale_ = fittingScale(*scale, usable.w, usable.h);
+        if (scale_ != *scale)
+            std::fprintf(stderr, "morvaine: --scale %d does not fit this %dx%d screen; using %d\n", *scale, screen.w,
+                         screen.h, scale_);
+    }
     // Keep SDL from putting a GL or GPU renderer behind the window surface.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     const WindowPlace at = placeOnScreen(screen, kClientWidth * scale_, kClientHeight * scale_);
@@ -70,10 +89,14 @@ void GameWindow::show() {
 
 SDL_Surface* GameWindow::surface(std::string& error) {
     SDL_Surface* s = SDL_GetWindowSurface(window_);
-    if (!s)
+    if (s) return s;
+    // SDL_OutOfMemory's words: the pixels of the surface could not be had.
+    if (std::string_view(SDL_GetError()) == "Out of memory")
+        error = "out of memory";
+    else
         error = std::string("can't draw in a window on this screen (") + SDL_GetError() +
                 "); the game draws on screens of 16-bit colour or more";
-    return s;
+    return nullptr;
 }
 
 // SDL calls it as each event is queued, on the thread that reads the

@@ -64,6 +64,7 @@ public:
         fs::path out;                   // standard output to this file; empty: /dev/null
         fs::path err;                   // standard error to this file; empty: /dev/null
         int passFd = -1;                // a descriptor the child keeps open
+        std::size_t addressSpace = 0;   // bytes of address space it may map (RLIMIT_AS); 0: no limit
     };
     explicit Child(const Options& options);
     ~Child();
