@@ -391,11 +391,27 @@ void Session::startInstalledGame(const fs::path& program, const std::vector<std:
     o.out = dir_ / "game.out";
     o.err = gameErr_;
     game_ = std::make_unique<Child>(o);
+    waitForWindow(false);
+}
 
+void Session::launch(const std::vector<std::string>& argv, const std::vector<std::string>& env) {
+    Child::Options o;
+    o.argv = argv;
+    o.env = env;
+    o.cwd = runDir_;
+    o.out = dir_ / "game.out";
+    o.err = gameErr_;
+    game_ = std::make_unique<Child>(o);
+    waitForWindow(true);
+}
+
+void Session::waitForWindow(bool launcher) {
     const TimePoint deadline = SteadyClock::now() + kStartTimeout;
     const Window root = DefaultRootWindow(display_);
     while (window_ == 0) {
-        if (!game_->running()) fail("the game ended before its window was shown: " + tail(gameErrors()));
+        if (launcher ? !game_->running() && game_->exitCode() != 0 : !game_->running())
+            fail(std::string(launcher ? "the launcher failed" : "the game ended") +
+                 " before the window was shown: " + tail(gameErrors()));
         if (SteadyClock::now() > deadline) fail("the game's window wasn't shown in time");
         Window rootOut = 0, parent = 0, *children = nullptr;
         unsigned int count = 0;

@@ -153,6 +153,10 @@ public:
     // The same for a game installed elsewhere, run where it is.
     void startInstalledGame(const fs::path& program, const std::vector<std::string>& args = {},
                             const std::vector<std::string>& extraEnv = {});
+    // Runs a launcher (argv[0] its path) in this environment, which starts
+    // the game, and waits until the game's window is mapped; game() is the
+    // launcher then, which may end before the game.
+    void launch(const std::vector<std::string>& argv, const std::vector<std::string>& env);
     // The environment the game runs in on this session's display.
     std::vector<std::string> displayEnvironment() const;
     Child& game() { return *game_; }
@@ -193,6 +197,9 @@ public:
 
 private:
     void focus();
+    // Waits until the game's window is mapped; fails when the game ends
+    // before (or the launcher, when it ends with a status other than 0).
+    void waitForWindow(bool launcher);
 
     // Declared first: removed last, after the processes have ended.
     TempFolder folder_;
