@@ -3,7 +3,6 @@
 // standard error, and ends with status 2.
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <sstream>
 
 #include "tests/window/window_fixture.h"
@@ -124,10 +123,15 @@ TEST(ManualPage, ExitStatusNamesEveryStatusAndTheEndingSignals) {
     for (const char* word : {"SIGTERM", "SIGINT", "SIGHUP", "Esc", "--help", "--version", "standard"})
         EXPECT_NE(section.find(word), std::string::npos) << "no \"" << word << "\" in:\n" << section;
     // Each status is the tag of a paragraph of its own.
-    for (const char status : {'0', '1', '2'})
-        EXPECT_TRUE(std::regex_search(section, std::regex(std::string("\n {7}") + status + " {2,}\\S")))
+    for (const char status : {'0', '1', '2'}) {
+        // The tag, then the paragraph's first word on the same line.
+        const std::string tag = std::string("\n       ") + status + "  ";
+        const auto at = section.find(tag);
+        const auto word = at == std::string::npos ? at : section.find_first_not_of(' ', at + tag.size());
+        EXPECT_TRUE(word != std::string::npos && section[word] != '\n')
             << "no paragraph for status " << status << " in:\n"
             << section;
+    }
 }
 
 TEST(CommandLine, AGoodScaleGoesOnToOpenTheWindow) {
