@@ -87,7 +87,7 @@ struct Outcome {
     std::string err;
 };
 
-Outcome runLimited(Session& session, int scale, std::size_t addressSpace) {
+[[maybe_unused]] Outcome runLimited(Session& session, int scale, std::size_t addressSpace) {
     Child::Options o;
     o.argv = {MORVAINE_GAME, "--scale", std::to_string(scale)};
     o.env = session.displayEnvironment();
