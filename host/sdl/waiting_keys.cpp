@@ -51,6 +51,7 @@ std::uint32_t bitOf(const SDL_KeyboardEvent& key) {
 void WaitingKeys::heldAtFirstShow(SDL_Window* window) {
     window_ = window;
     std::vector<const char*> names;
+    names.reserve(kGameKeys.size());
     for (const GameKey& k : kGameKeys) names.push_back(k.keysym);
     heldCodes_ = heldKeycodes(window, names);
     for (std::size_t i = 0; i < heldCodes_.size(); ++i)
