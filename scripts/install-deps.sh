@@ -12,6 +12,7 @@ packages="
   libcairo2-dev libgif-dev libjpeg62-turbo-dev libpng-dev
   libgtest-dev libbenchmark-dev
   xvfb xdotool x11-utils imagemagick libxtst-dev
+  fuse3 python3-fuse libglib2.0-bin
   lintian desktop-file-utils appstream man-db
   time
   clang-format clang-tidy
