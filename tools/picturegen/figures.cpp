@@ -537,7 +537,7 @@ Figure lifeFigure(const Box& extent) {
 
 // ---------------------------------------------------------------------------
 // Fish: one small dark fish swimming up its lane toward the turtle above,
-// nose first: a plump body, a forked tail, a low fin on its back, nothing
+// nose first: a plump body, a deeply forked tail, a tall fin on its back, nothing
 // under its belly, and a light eye inside the dark near its nose. Lanes 1 to
 // 3 climb to the right, lanes 4 and 5 to the left. The fish is the same in
 // every frame; only its slant changes, chosen so that the tipped fish has the
