@@ -95,11 +95,11 @@ void drawPorter(Pen& pen, const PorterPose& p, double w, double h) {
     pen.line({shoulder, at(p.elbowA), at(p.handA)}, kArmWidth);
     pen.line({shoulder, at(p.elbowB), at(p.handB)}, kArmWidth);
     if (p.spreadHands) {
-        // each palm turned outward, its fingers spread apart and fanned
-        // away from the other hand
+        // each palm open with its fingers spread wide apart, standing clear
+        // above the end of the arm
         const Pt a = at(p.handA), b = at(p.handB);
-        pen.pixels({a.x + 1, a.y + 1}, {"#.#..", "#.#.#", "####.", ".###.", "..#.."});
-        pen.pixels({b.x - 1, b.y + 1}, {"..#.#", "#.#.#", ".####", ".###.", "..#.."});
+        pen.pixels({a.x + 1, a.y}, {"#.#.#", "#.#.#", "#####", ".###."});
+        pen.pixels({b.x, b.y}, {"#.#.#", "#.#.#", "#####", ".###."});
     } else if (p.openHands) {
         // an open palm seen from the front, fingers together pointing up and
         // the thumb raised on the side toward his head; each mark keeps its
