@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -29,9 +30,11 @@ struct PorterPose {
     Pt neck, hip;
     Pt elbowA, handA, elbowB, handB;  // A: the arm on the picture's left
     Pt kneeA, footA, kneeB, footB;
-    double toeA, toeB;      // which way each foot points: -1 left, +1 right
-    double handR = 1.3;     // radius of the hands
-    bool openHands = true;  // open hands, fingers up and thumbs in; otherwise limp round hands
+    double toeA, toeB;         // which way each foot points: -1 left, +1 right
+    double handR = 1.3;        // radius of the hands
+    bool openHands = true;     // open hands, fingers up and thumbs in; otherwise limp round hands
+    bool spreadHands = false;  // open hands turned outward with the fingers spread, as just letting go
+    bool pointedToes = false;  // feet off the ground, toes pointing down and out
 };
 
 constexpr double kHeadR = 5.6;
@@ -44,21 +47,25 @@ constexpr double kBodyWidth = 5.6;
 constexpr PorterPose kStand{{0.50, 0.31}, {0.50, 0.50}, {0.50, 0.74},
                             {0.14, 0.40}, {0.07, 0.05}, {0.86, 0.40}, {0.93, 0.05},
                             {0.40, 0.87}, {0.34, 0.97}, {0.60, 0.87}, {0.66, 0.97}, -1, 1};
-// In mid-jump, arms and legs spread.
-constexpr PorterPose kJump{{0.50, 0.30}, {0.50, 0.48}, {0.52, 0.68},
-                           {0.20, 0.36}, {0.09, 0.05}, {0.80, 0.36}, {0.91, 0.05},
-                           {0.30, 0.82}, {0.07, 0.93}, {0.74, 0.80}, {0.93, 0.95}, -1, 1};
+// In mid-jump, arms up, both knees bent and drawn up together to one side,
+// the feet tucked under him, off the ground with the toes pointing down.
+constexpr PorterPose kJump{{0.50, 0.27}, {0.50, 0.45}, {0.51, 0.64},
+                           {0.20, 0.34}, {0.09, 0.05}, {0.80, 0.34}, {0.91, 0.05},
+                           {0.58, 0.83}, {0.34, 0.95}, {0.84, 0.68}, {0.68, 0.83}, -1, -1,
+                           1.3, true, false, true};
 // On the bank, standing straight, arms raised for the next parcel.
 constexpr PorterPose kReach{{0.50, 0.31}, {0.50, 0.50}, {0.50, 0.74},
                             {0.16, 0.30}, {0.08, 0.04}, {0.84, 0.30}, {0.92, 0.04},
                             {0.44, 0.87}, {0.40, 0.97}, {0.56, 0.87}, {0.60, 0.97}, -1, 1};
 // Crouched in a lunge, lifting toward the upper right: the body over the
-// back leg, the front knee bent, both arms raised with the elbows out and a
-// little bent, the open hands apart under the parcel's bottom corners, so
-// that without the parcel they have just let it go.
+// back leg, the front knee bent, both arms raised with the elbows a little
+// bent, the hands apart under the parcel's bottom corners, opened outward
+// with the fingers spread, so that without the parcel they have just let it
+// go.
 constexpr PorterPose kLift{{0.37, 0.23}, {0.40, 0.44}, {0.29, 0.69},
-                           {0.53, 0.30}, {0.62, 0.02}, {0.70, 0.38}, {0.92, 0.04},
-                           {0.17, 0.82}, {0.06, 0.95}, {0.51, 0.74}, {0.51, 0.95}, -1, 1};
+                           {0.53, 0.30}, {0.62, 0.02}, {0.72, 0.29}, {0.92, 0.04},
+                           {0.17, 0.82}, {0.06, 0.95}, {0.51, 0.74}, {0.51, 0.95}, -1, 1,
+                           1.3, true, true};
 // Fallen into the water, sinking: his arms spread wide and hanging limp,
 // elbows a little above the hands, his legs trailing.
 constexpr PorterPose kSink{{0.50, 0.535}, {0.50, 0.615}, {0.50, 0.78},
@@ -74,8 +81,9 @@ void drawPorter(Pen& pen, const PorterPose& p, double w, double h) {
     // legs and feet
     pen.line({hip, at(p.kneeA), footA}, kLegWidth);
     pen.line({hip, at(p.kneeB), footB}, kLegWidth);
-    pen.line({footA, {footA.x + 2.5 * p.toeA, footA.y}}, 2.2);
-    pen.line({footB, {footB.x + 2.5 * p.toeB, footB.y}}, 2.2);
+    const double toeRun = p.pointedToes ? 1.3 : 2.5, toeDrop = p.pointedToes ? 2.2 : 0;
+    pen.line({footA, {footA.x + toeRun * p.toeA, footA.y + toeDrop}}, 2.2);
+    pen.line({footB, {footB.x + toeRun * p.toeB, footB.y + toeDrop}}, 2.2);
     // body, belt and arms
     pen.line({neck, hip}, kBodyWidth);
     pen.line({neck, head}, kLegWidth);
@@ -86,7 +94,13 @@ void drawPorter(Pen& pen, const PorterPose& p, double w, double h) {
     const Pt shoulder{neck.x, neck.y + 1};
     pen.line({shoulder, at(p.elbowA), at(p.handA)}, kArmWidth);
     pen.line({shoulder, at(p.elbowB), at(p.handB)}, kArmWidth);
-    if (p.openHands) {
+    if (p.spreadHands) {
+        // each palm open with its fingers spread wide apart, standing clear
+        // above the end of the arm
+        const Pt a = at(p.handA), b = at(p.handB);
+        pen.pixels({a.x + 1, a.y}, {"#.#.#", "#.#.#", "#####", ".###."});
+        pen.pixels({b.x, b.y}, {"#.#.#", "#.#.#", "#####", ".###."});
+    } else if (p.openHands) {
         // an open palm seen from the front, fingers together pointing up and
         // the thumb raised on the side toward his head; each mark keeps its
         // outer edges where the round hand had them, so that it grows only
@@ -330,21 +344,21 @@ void drawReceiverBody(Pen& pen) {
     pen.pixels({25.5, 11}, {"#"});
 }
 
-// While he waits: both arms stretched forward and down toward the porter,
-// the near one a little lower, each ending in a flat open hand with its
-// thumb up, ready to take the parcel. They stay under the parcel the porter
-// holds out to him; his head stays clear of it, so he does not lean.
+// While he waits: both elbows bent at his side and the forearms held out
+// level toward the porter, the far one a little higher, each hand a cupped
+// palm turned up with the fingertips and the thumb raised, ready to receive
+// the parcel. They stay under the parcel the porter holds out to him; his
+// head stays clear of it, so he does not lean.
 constexpr Box kReceiverReach{11, 33, 22, 40};
 
 void drawReceiverReach(Pen& pen) {
     pen.colour(kInk);
-    pen.line({{30.0, 24.5}, {23.5, 28.5}, {17.0, 31.8}}, kLegWidth);
-    pen.line({{31.0, 26.0}, {25.5, 30.5}, {20.5, 34.5}}, kLegWidth);
-    // the hands: flat palms held out toward the porter, each thumb up
-    pen.ellipse({13.6, 33.0}, 3.0, 1.7, -28);
-    pen.ellipse({17.0, 35.8}, 3.0, 1.7, -28);
-    pen.pixels({13.5, 30.5}, {"##"});
-    pen.pixels({16.5, 33.5}, {"##"});
+    pen.line({{30.0, 24.5}, {26.0, 29.5}, {20.5, 31.0}}, kArmWidth);
+    pen.line({{31.5, 26.0}, {26.0, 33.5}, {19.0, 35.5}}, kLegWidth);
+    // the cupped palms, seen from the side, a hollow between the raised
+    // fingertips at the front and the thumb at the back
+    pen.pixels({16.0, 30.5}, {"#......", "#....#.", "##..##.", ".#####."});
+    pen.pixels({14.5, 34.5}, {"#.......", "#.....#.", "##...##.", ".######."});
 }
 
 // The parcel carried on his back: its corner rests on his shoulder behind
@@ -523,31 +537,44 @@ Figure lifeFigure(const Box& extent) {
 
 // ---------------------------------------------------------------------------
 // Fish: one small dark fish swimming up its lane toward the turtle above,
-// nose first: a plump body, a forked tail, a low fin on its back, nothing
+// nose first: a plump body, a deeply forked tail, a tall fin on its back, nothing
 // under its belly, and a light eye inside the dark near its nose. Lanes 1 to
 // 3 climb to the right, lanes 4 and 5 to the left. The fish is the same in
 // every frame; only its slant changes, chosen so that the tipped fish has the
 // proportions of the frame's box.
 
 constexpr Pt kFishEye{3.1, 0.1};
-constexpr Pt kFishGill{0.6, 0.2};
+constexpr Pt kFishGill{1.0, 0.3};
 
-void drawFish(Pen& pen) {
+// The gill: a short slit of two whole pixels across the body just behind
+// the eye, so that it stays one mark at every slant and cannot pass for a
+// band around the body; it leans with the fish.
+constexpr std::array<std::string_view, 2> kGillAcross = {"#", "#"};
+constexpr std::array<std::string_view, 2> kGillLeansLeft = {".#", "#."};
+constexpr std::array<std::string_view, 2> kGillLeansRight = {"#.", ".#"};
+
+std::span<const std::string_view> gillMark(double slantDeg, bool climbsLeft) {
+    if (slantDeg < 22.5) return kGillAcross;
+    return climbsLeft ? kGillLeansLeft : kGillLeansRight;
+}
+
+void drawFish(Pen& pen, double slantDeg, bool climbsLeft) {
     pen.colour(kInk);
-    // a forked tail with broad lobes, joined to the body by a thick root
-    pen.polygon({{-4.0, -1.2}, {-9.6, -3.1}, {-10.0, -1.4}, {-8.0, 0}, {-10.0, 1.4}, {-9.6, 3.1}, {-4.0, 1.2}});
-    pen.polygon({{-2.6, -2.0}, {0.2, -3.2}, {1.6, -2.0}});  // back fin
+    // a deeply forked tail, two broad lobes spread wide apart, joined to the
+    // body by a thick root
+    pen.polygon({{-4.0, -1.3}, {-10.6, -4.2}, {-9.6, -1.2}, {-7.4, 0}, {-9.6, 1.2}, {-10.6, 4.2}, {-4.0, 1.3}});
+    // a tall fin on the back, sloping back to its tip
+    pen.polygon({{-3.2, -2.0}, {-2.4, -5.0}, {2.0, -2.0}});
     pen.ellipse({0, 0}, 5.8, 2.7, 0);
-    // the gill stripe: a column of whole pixels, straight at every slant
     pen.colour(kShade);
-    pen.pixels(kFishGill, {"#", "#", "#"});
+    pen.pixels(kFishGill, gillMark(slantDeg, climbsLeft));
     pen.colour(kWhite);
     pen.pixels(kFishEye, {"#"});
 }
 
 // Corners of the fish's outline, to measure it when tipped.
 std::vector<Pt> fishOutline() {
-    std::vector<Pt> pts = {{-9.6, -3.1}, {-9.6, 3.1}, {-10.0, -1.4}, {-10.0, 1.4}, {0.2, -3.2}};
+    std::vector<Pt> pts = {{-10.6, -4.2}, {-10.6, 4.2}, {-9.6, -1.2}, {-9.6, 1.2}, {-2.4, -5.0}};
     for (int i = 0; i < 72; ++i) {
         const double a = i * 5 * kDeg;
         pts.push_back({5.8 * std::cos(a), 2.7 * std::sin(a)});
@@ -587,7 +614,7 @@ Figure fishFigure(int lane, const Box& extent) {
     f.elements.push_back({[climbsLeft, slant](Pen& pen) {
                               mirrorIf(pen, climbsLeft);
                               cairo_rotate(pen.cr(), -slant * kDeg);
-                              drawFish(pen);
+                              drawFish(pen, slant, climbsLeft);
                           },
                           extent});
     return f;
