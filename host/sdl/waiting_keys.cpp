@@ -41,6 +41,7 @@ void WaitingKeys::heldAtFirstShow(SDL_Window* window) {
     window_ = window;
     // X names these keys as SDL does.
     std::vector<std::string> keysyms;
+    keysyms.reserve(kKeyRoles.size());
     for (const KeyRoleInfo& k : kKeyRoles) keysyms.emplace_back(SDL_GetKeyName(sdlKeycode(k.keyCode)));
     std::vector<const char*> names;
     names.reserve(keysyms.size());
