@@ -1,130 +1,137 @@
-# make play    install what is missing, build the game and play it
-# make test    install what is missing; check the layout of the code, build
-#              with warnings as errors, then with AddressSanitizer and
-#              UndefinedBehaviorSanitizer, run every test in both (the
-#              browser game's in headless Chromium once), run clang-tidy,
-#              and build the core alone without SDL, the browser game and
-#              the Windows game (its tests under Wine)
-# make bench   measure what the game costs to run (see BENCHMARKS.md)
-# make build   build only (installs nothing); make deps installs only
-# make package the Debian package, in build-package/
-# make fuzz    fuzz the sound loader for ten minutes (make test: one minute)
-# make soak    ten minutes of real play under Xvfb, memory and CPU every 10 s
-# make flood   a minute of 50,000 key-downs a second at the real window
-# make valgrind  a delivery cycle through the real window under valgrind
-# make windows the Windows game, cross-built with mingw-w64, in build-windows:
-#              morvaine.exe, its zip and its installer (tests run under Wine)
-# make web     build the browser game into build/web; make serve-web serves
-#              it on 127.0.0.1 (WEB_PORT, 8789 unless told)
+# The project's everyday commands. A bare `make` lists them: each target's
+# line is the comment after its `##`, so the list is this file itself.
 JOBS ?= $(shell nproc)
 MAKEFLAGS += --no-print-directory
 PRESET_BUILD = cmake --preset $(1) >/dev/null && cmake --build --preset $(1) -j $(JOBS)
+WEB_SOURCES = git ls-files --cached --others --exclude-standard -- 'host/web/page/*.js' 'tests/web/*.mjs'
+WEB_BIN = tests/web/node_modules/.bin
 SOURCES = git ls-files --cached --others --exclude-standard -- '*.cpp' '*.h'
 
-.PHONY: deps build build-ci build-sanitize build-release build-core play test test-ci test-sanitize \
+.DEFAULT_GOAL := help
+.PHONY: help check lint-web format-web deps build build-ci build-sanitize build-release build-core play test test-ci test-sanitize \
         format format-check tidy bench bench-short pictures icons sound package clean \
         fuzz fuzz-short soak flood valgrind \
-        web serve-web windows test-windows
+        web serve-web dist-web windows test-windows
 
-deps:
+help: ## list these targets
+	@echo "make TARGET, where TARGET is one of:"
+	@awk -F ':[^#]*## ' '/^[a-z][a-z-]*:.*## / { printf "  %-15s %s\n", $$1, $$2 }' $(firstword $(MAKEFILE_LIST))
+
+# The fast loop after an edit: the plain build, its unit and replay tests;
+# no sanitizer, browser, window, package, fuzzing or tidy.
+check: build ## the fast loop after an edit: build/, its unit and replay tests (about a minute)
+	ctest --preset dev -j $(JOBS) -LE 'window|package|browser'
+
+deps: ## install the Debian and npm packages that are missing (sudo when not root)
 	@sh scripts/install-deps.sh
 
-build:
+build: ## build the game, its tools, tests and benchmark in build/ (installs nothing)
 	$(call PRESET_BUILD,dev)
 
-build-ci:
+build-ci: ## as build, warnings are errors, in build-ci/
 	$(call PRESET_BUILD,ci)
 
-build-sanitize:
+build-sanitize: ## as build-ci, with AddressSanitizer and UBSan, in build-sanitize/
 	$(call PRESET_BUILD,sanitize)
 
-build-release:
+build-release: ## the game alone, as a packager builds it, in build-release/
 	$(call PRESET_BUILD,release)
 
 # The scene, the rules and the runtime build on their own, with no SDL.
-build-core:
+build-core: ## the scene, the rules and the runtime alone, with no SDL, in build-core/
 	$(call PRESET_BUILD,core)
 
 # The browser game: build-web is emscripten's build tree, build/web the page.
-web:
+web: ## build the browser game into build/web
 	$(call PRESET_BUILD,web)
 
 # The Windows game: build-windows holds the program, the zip and the installer.
-windows:
+windows: ## the Windows game, cross-built with mingw-w64, in build-windows: morvaine.exe, its zip and installer
 	$(call PRESET_BUILD,windows)
 
 WEB_PORT ?= 8789
-serve-web: web
+serve-web: web ## serve build/web on 127.0.0.1 (WEB_PORT, 8789 unless told)
 	@echo "Morvaine in the browser: http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C stops the server)"
 	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory build/web
 
-play: deps build
+dist-web: web ## the browser game's folder as one zip, build/morvaine-web.zip, for a web host
+	@echo "build/morvaine-web.zip: unzip it at the root of any static web host (README: In a web browser)"
+
+play: deps build ## install what is missing, build the game and play it
 	./build/morvaine
 
-test: deps
-	$(MAKE) format-check
+test: deps ## what CI runs: install, check the layout and lint, build every way, run every test, fuzz, tidy
+	$(MAKE) format-check lint-web
 	$(MAKE) build-ci build-sanitize build-core web windows
 	$(MAKE) test-ci test-sanitize test-windows
 	$(MAKE) fuzz-short
 	$(MAKE) tidy
 
-test-ci:
+test-ci: ## the tests of build-ci (browser ones included)
 	ctest --preset ci -j $(JOBS)
 
-test-sanitize:
+test-sanitize: ## the tests of build-sanitize
 	ctest --preset sanitize -j $(JOBS)
 
-# Under Wine, each run in a prefix of its own.
-test-windows:
+test-windows: ## the Windows build's tests, under Wine, each run in a prefix of its own
 	ctest --preset windows -j $(JOBS)
 
-format:
+format: ## lay out the C++ as .clang-format says
 	$(SOURCES) | xargs clang-format -i
 
-format-check:
+format-check: ## fail on C++ not laid out as .clang-format says
 	@$(SOURCES) | xargs clang-format --dry-run --Werror && echo "format: every source file is laid out as .clang-format says"
 
-# Needs build-ci's compile_commands.json.
-tidy: build-ci
+format-web: ## lay out the page's and the browser tests' JavaScript with prettier
+	@$(WEB_SOURCES) | xargs $(WEB_BIN)/prettier --config tests/web/prettier.config.mjs --log-level warn --write
+
+lint-web: ## fail on JavaScript that prettier would lay out otherwise or that eslint finds fault with
+	@[ -x $(WEB_BIN)/eslint ] || { echo "lint-web: no $(WEB_BIN)/eslint: make deps installs it" >&2; exit 2; }
+	@$(WEB_SOURCES) | xargs $(WEB_BIN)/prettier --config tests/web/prettier.config.mjs --check --log-level warn
+	@$(WEB_SOURCES) | xargs $(WEB_BIN)/eslint --config tests/web/eslint.config.mjs --max-warnings 0
+	@echo "lint-web: the JavaScript is laid out as prettier says and eslint finds nothing"
+
+# Needs build-ci's and build-web's compile_commands.json.
+tidy: build-ci web ## clang-tidy over the C++, the browser game's too
 	@sh scripts/tidy.sh build-ci
 
-bench: build
+bench: build ## measure what the game costs to run (see BENCHMARKS.md)
 	bench/run.sh
 
 # A few seconds a figure: keeps the benchmark working in CI; asserts no timing.
-bench-short: build
+bench-short: build ## the benchmark for a few seconds a figure
 	bench/run.sh --short
 
-pictures: build
+pictures: build ## draw the sprite pictures and the background again into scene/pictures
 	cmake --build build --target pictures
 
-icons: build
+icons: build ## draw the game's icons again into packaging/icons
 	cmake --build build --target icons
 
-sound: build
+sound: build ## make audio/move.wav again
 	cmake --build build --target sound
 
-package: deps
+package: deps ## the Debian package, in build-package/
 	sh packaging/build-deb.sh build-package
 
 # The sound loader under libFuzzer, built with clang in build-fuzz.
-fuzz-short:
+fuzz-short: ## fuzz the sound loader for a minute
 	cmake --preset fuzz >/dev/null && cmake --build --preset fuzz -j $(JOBS)
 	sh tests/fuzz/run.sh build-fuzz 60
 
-fuzz:
+fuzz: ## fuzz the sound loader for ten minutes (FUZZ_SECONDS)
 	cmake --preset fuzz >/dev/null && cmake --build --preset fuzz -j $(JOBS)
 	sh tests/fuzz/run.sh build-fuzz $${FUZZ_SECONDS:-600}
 
 # Long real-time runs, not part of make test.
-soak: build
+soak: build ## ten minutes of real play under Xvfb, memory and CPU every 10 s
 	sh tests/soak/soak.sh build $${SOAK_SECONDS:-600}
 
-flood: build
+flood: build ## a minute of 50,000 key-downs a second at the real window
 	MORVAINE_FLOOD_SECONDS=60 build/tests/window/window_tests --gtest_filter='KeyFlood.*'
 
-valgrind: build
+valgrind: build ## a delivery cycle through the real window under valgrind
 	sh tests/valgrind/run.sh build
 
-clean:
+clean: ## remove every build folder
 	rm -rf build build-ci build-sanitize build-release build-core build-package build-fuzz build-web build-windows

@@ -1,4 +1,4 @@
-// The form's fifteen named timers and their intervals. Every timer is off
+// The form's named timers (TimerId) and their intervals. Every timer is off
 // when the program starts and no rule changes an interval.
 #pragma once
 

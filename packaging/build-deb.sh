@@ -15,8 +15,16 @@ cmake -S "$source_dir" -B "$build_dir" -DCMAKE_BUILD_TYPE=Release \
   -DMORVAINE_TESTS=OFF -DMORVAINE_TOOLS=OFF -DMORVAINE_BENCH=OFF \
   -DCMAKE_INSTALL_BINDIR=games \
   "-DCMAKE_CXX_FLAGS=$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
-  "-DCMAKE_EXE_LINKER_FLAGS=$(dpkg-buildflags --get LDFLAGS)" >"$build_dir/configure.log" 2>&1
-cmake --build "$build_dir" -j "$(nproc)" >"$build_dir/build.log" 2>&1 || { tail -20 "$build_dir/build.log" >&2; exit 1; }
+  "-DCMAKE_EXE_LINKER_FLAGS=$(dpkg-buildflags --get LDFLAGS)" >"$build_dir/configure.log" 2>&1 || {
+  cat "$build_dir/configure.log" >&2
+  echo "build-deb: configuring failed; the log above is $build_dir/configure.log" >&2
+  exit 1
+}
+cmake --build "$build_dir" -j "$(nproc)" >"$build_dir/build.log" 2>&1 || {
+  tail -20 "$build_dir/build.log" >&2
+  echo "build-deb: building failed; the whole log is $build_dir/build.log" >&2
+  exit 1
+}
 rm -f "$build_dir"/morvaine_*.deb
 (cd "$build_dir" && cpack -G DEB >cpack.log 2>&1) || { cat "$build_dir/cpack.log" >&2; exit 1; }
 ls "$build_dir"/morvaine_*.deb

@@ -1,4 +1,5 @@
-// The scene: the background and the 80 sprites with their visible flags.
+// The scene: the background and every sprite of the sprite table, with their
+// visible flags.
 // Show and hide set a flag and mark the sprite's box for the next redraw;
 // nothing else. The compositor paints what the flags say.
 #pragma once

@@ -1,4 +1,4 @@
-// The fifteen sprite sets of the scene. A sprite is named by its set and its
+// The sprite sets of the scene (SetId). A sprite is named by its set and its
 // index within the set, written Omino(3).
 #pragma once
 

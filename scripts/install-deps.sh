@@ -1,8 +1,8 @@
 #!/bin/sh
 # Installs the Debian packages the game's build, tests and benchmark need,
 # those that are missing only; uses sudo when not run as root. Then the npm
-# packages of the browser tests (tests/web), when their lock file is newer
-# than what is installed.
+# packages of the browser tests and the JavaScript lint (tests/web), when
+# their lock file is newer than what is installed.
 set -eu
 cd "$(dirname "$0")/.."
 
@@ -12,6 +12,7 @@ packages="
   libcairo2-dev libgif-dev libjpeg62-turbo-dev libpng-dev
   libgtest-dev libbenchmark-dev
   xvfb xdotool x11-utils imagemagick libxtst-dev
+  fuse3 python3-fuse libglib2.0-bin
   lintian desktop-file-utils appstream man-db
   time
   clang-format clang-tidy
@@ -58,9 +59,10 @@ if [ -n "$missing" ]; then
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends $missing
 fi
 
-# puppeteer-core, at the versions of the lock file; it downloads no browser.
+# puppeteer-core, eslint and prettier, at the versions of the lock file;
+# puppeteer-core downloads no browser.
 web=tests/web
 if [ ! -f $web/node_modules/.package-lock.json ] || [ $web/package-lock.json -nt $web/node_modules/.package-lock.json ]; then
-  echo "Installing the browser tests' npm packages"
+  echo "Installing the browser tests' and the lint's npm packages"
   (cd $web && npm ci --no-audit --no-fund --loglevel=error)
 fi

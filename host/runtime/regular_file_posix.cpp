@@ -3,29 +3,71 @@
 #include <unistd.h>
 
 #include "host/runtime/regular_file.h"
+#include "host/runtime/regular_file_posix.h"
 
 namespace morvaine {
 
-std::optional<std::vector<unsigned char>> readRegularFile(const std::string& path, std::size_t maxBytes) {
+namespace {
+
+// The descriptor of the file at path when it is a regular file of 1 to
+// maxBytes bytes, with its size; -1 for anything else. Calls only open,
+// fstat and close.
+int openRegularFile(const char* path, std::size_t maxBytes, std::size_t& size) {
     // O_NONBLOCK: opening a named pipe must not wait for a writer.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
-    std::optional<std::vector<unsigned char>> result;
+    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return -1;
     struct stat st {};
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 &&
         static_cast<std::size_t>(st.st_size) <= maxBytes) {
-        std::vector<unsigned char> bytes(static_cast<std::size_t>(st.st_size));
-        std::size_t got = 0;
-        while (got < bytes.size()) {
-            const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
-            if (n <= 0) break;
-            got += static_cast<std::size_t>(n);
-        }
-        bytes.resize(got);
-        if (!bytes.empty()) result = std::move(bytes);
+        size = static_cast<std::size_t>(st.st_size);
+        return fd;
     }
     ::close(fd);
-    return result;
+    return -1;
+}
+
+}  // namespace
+
+std::optional<std::vector<unsigned char>> readRegularFile(const std::string& path, std::size_t maxBytes) {
+    std::size_t size = 0;
+    const int fd = openRegularFile(path.c_str(), maxBytes, size);
+    if (fd < 0) return std::nullopt;
+    std::vector<unsigned char> bytes(size);
+    std::size_t got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+        if (n <= 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    bytes.resize(got);
+    if (bytes.empty()) return std::nullopt;
+    return bytes;
+}
+
+std::size_t copyRegularFile(const char* path, std::size_t maxBytes, int toFd) {
+    std::size_t size = 0;
+    const int fd = openRegularFile(path, maxBytes, size);
+    if (fd < 0) return 0;
+    unsigned char part[16384];
+    std::size_t copied = 0;
+    while (copied < size) {
+        const std::size_t want = size - copied < sizeof part ? size - copied : sizeof part;
+        const ssize_t n = ::read(fd, part, want);
+        if (n <= 0) break;
+        std::size_t written = 0;
+        while (written < static_cast<std::size_t>(n)) {
+            const ssize_t w = ::write(toFd, part + written, static_cast<std::size_t>(n) - written);
+            if (w <= 0) {
+                ::close(fd);
+                return copied + written;
+            }
+            written += static_cast<std::size_t>(w);
+        }
+        copied += written;
+    }
+    ::close(fd);
+    return copied;
 }
 
 }  // namespace morvaine

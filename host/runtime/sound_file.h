@@ -8,6 +8,9 @@
 
 namespace morvaine {
 
+// The largest sound file read.
+inline constexpr std::size_t kLargestSoundFile = 16u << 20;
+
 // The rules write paths with backslashes ("audio\move.wav"); here the
 // separator is '/'.
 std::string hostPath(std::string_view rulesPath);
@@ -24,6 +27,6 @@ std::vector<std::string> soundSearchPaths(std::string_view rulesPath, const std:
 // maxBytes is read, and reading never blocks: a folder, a named pipe or a
 // device gives nothing.
 std::optional<std::vector<unsigned char>> readSoundFile(std::string_view rulesPath, const std::string& besideDir,
-                                                        std::size_t maxBytes = 16u << 20);
+                                                        std::size_t maxBytes = kLargestSoundFile);
 
 }  // namespace morvaine

@@ -1,6 +1,8 @@
 #include "host/sdl/game_window.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <string_view>
 
 #include "host/sdl/x11_visual.h"
 
@@ -20,15 +22,33 @@ ScreenArea screenOf(SDL_Window* window) {
     return {r.x, r.y, r.w, r.h};
 }
 
+// The part of the first screen that windows may take: without the panels
+// and docks of a desktop (its work area), where the desktop names one.
+ScreenArea usableAreaOf(const ScreenArea& screen) {
+    SDL_Rect r{};
+    if (SDL_GetDisplayUsableBounds(0, &r) != 0 || r.w <= 0 || r.h <= 0) return screen;
+    return {r.x, r.y, r.w, r.h};
+}
+
 }  // namespace
 
 GameWindow::~GameWindow() {
+    if (watching_) SDL_DelEventWatch(&GameWindow::watch, this);
     if (window_) SDL_DestroyWindow(window_);
 }
 
 bool GameWindow::create(std::optional<int> scale, std::string& error) {
     const ScreenArea screen = screenOf(nullptr);
     scale_ = scale ? *scale : defaultScale(screen.w, screen.h);
+    if (scale) {
+        // A window larger than the screen would be seen in part and cost as
+        // much as it all (12624 x 7584 pixels at 16, 377 MiB).
+        const ScreenArea usable = usableAreaOf(screen);
+        scale_ = fittingScale(*scale, usable.w, usable.h);
+        if (scale_ != *scale)
+            std::fprintf(stderr, "morvaine: --scale %d does not fit this %dx%d screen; using %d\n", *scale, screen.w,
+                         screen.h, scale_);
+    }
     // Keep SDL from putting a GL or GPU renderer behind the window surface.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     const WindowPlace at = placeOnScreen(screen, kClientWidth * scale_, kClientHeight * scale_);
@@ -39,6 +59,8 @@ bool GameWindow::create(std::optional<int> scale, std::string& error) {
         return window_ != nullptr;
     };
     if (!make()) return false;
+    SDL_AddEventWatch(&GameWindow::watch, this);
+    watching_ = true;
     if (surface(error)) return true;
     // A deep-colour screen offers a visual SDL can draw in beside its own;
     // an 8-bit palette screen has none, and gets one line rather than an
@@ -67,15 +89,30 @@ void GameWindow::show() {
 
 SDL_Surface* GameWindow::surface(std::string& error) {
     SDL_Surface* s = SDL_GetWindowSurface(window_);
-    if (!s)
+    if (s) return s;
+    // SDL_OutOfMemory's words: the pixels of the surface could not be had.
+    if (std::string_view(SDL_GetError()) == "Out of memory")
+        error = "out of memory";
+    else
         error = std::string("can't draw in a window on this screen (") + SDL_GetError() +
                 "); the game draws on screens of 16-bit colour or more";
-    return s;
+    return nullptr;
+}
+
+// SDL calls it as each event is queued, on the thread that reads the
+// display, the game's own: also while a handler waits for a sound.
+int GameWindow::watch(void* self, SDL_Event* event) {
+    auto* w = static_cast<GameWindow*>(self);
+    if (event->type == SDL_WINDOWEVENT && event->window.event == SDL_WINDOWEVENT_SIZE_CHANGED && w->window_ &&
+        event->window.windowID == SDL_GetWindowID(w->window_))
+        w->surfaceChanged_ = true;
+    return 1;
 }
 
 bool GameWindow::frameTarget(std::optional<FrameView>& target, std::string& error) {
     SDL_Surface* s = surface(error);
     if (!s) return false;
+    surfaceChanged_ = false;
     direct_ = scale_ == 1 && is32BitRgb(s) && s->w >= kClientWidth && s->h >= kClientHeight;
     target.reset();
     if (direct_) target = FrameView{static_cast<std::uint32_t*>(s->pixels), s->pitch / 4};
@@ -101,14 +138,21 @@ void GameWindow::scaleInto(const Compositor& compositor, const std::vector<Rect>
 
 bool GameWindow::present(const Compositor& compositor, const std::vector<Rect>& boxes, std::string& error) {
     if (boxes.empty()) return true;
+    SDL_Surface* s = surface(error);
+    if (!s) return false;
+    // A window made smaller than the picture (by a window manager) shows the
+    // part that fits: a box sent beyond the surface is an error of the X
+    // server's (BadValue) that ends the program, so each is cut to it.
+    const SDL_Rect whole{0, 0, s->w, s->h};
     std::vector<SDL_Rect> rects;
     rects.reserve(boxes.size());
-    for (const Rect& b : boxes) rects.push_back({b.x * scale_, b.y * scale_, b.w * scale_, b.h * scale_});
+    for (const Rect& b : boxes) {
+        const SDL_Rect r{b.x * scale_, b.y * scale_, b.w * scale_, b.h * scale_};
+        SDL_Rect cut{};
+        if (SDL_IntersectRect(&r, &whole, &cut)) rects.push_back(cut);
+    }
     if (!direct_) {
-        SDL_Surface* s = surface(error);
-        if (!s) return false;
-        // A window made smaller than the picture (by a window manager) shows
-        // the part that fits: SDL's copy below cuts the rest off.
+        // Smaller than the picture: SDL's copy below cuts the rest off.
         const bool fits = s->w >= kClientWidth * scale_ && s->h >= kClientHeight * scale_;
         if (scale_ > 1 && is32BitRgb(s) && fits) {
             if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) {
@@ -144,7 +188,7 @@ bool GameWindow::present(const Compositor& compositor, const std::vector<Rect>& 
             if (!copied) return false;
         }
     }
-    if (SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size())) != 0) {
+    if (!rects.empty() && SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size())) != 0) {
         error = std::string("can't show the game's picture in its window: ") + SDL_GetError();
         return false;
     }

@@ -40,6 +40,11 @@ public:
     // over; again after the window's surface has changed. False, with a
     // message, when the window has no surface to draw in.
     bool frameTarget(std::optional<FrameView>& target, std::string& error);
+    // Whether the window's size has changed since the last frameTarget (SDL
+    // has queued its size change, maybe while a sound played): its surface
+    // is then no longer the one painted in, and SDL refuses to show it
+    // ("Window surface is invalid") until the frame is made anew.
+    bool surfaceChanged() const { return surfaceChanged_; }
     // Sends the given boxes of the compositor's frame to the screen; false,
     // with a message, when that fails.
     bool present(const Compositor& compositor, const std::vector<Rect>& boxes, std::string& error);
@@ -59,6 +64,10 @@ private:
 
     SDL_Window* window_ = nullptr;
     int scale_ = 1;
+    static int watch(void* self, SDL_Event* event);
+
+    bool watching_ = false;
+    bool surfaceChanged_ = false;
     bool direct_ = false;                // the compositor paints into the window surface itself
     std::vector<std::uint32_t> scaled_;  // the scaled frame, when it is copied by SDL
 };

@@ -42,6 +42,13 @@ std::uint16_t virtualKey(SDL_Keycode key) {
     return 0;
 }
 
+SDL_Keycode sdlKeycode(std::uint16_t vk) {
+    if (vk >= kKeyF1 && vk < kKeyF1 + 12) return SDLK_F1 + (vk - kKeyF1);
+    for (const KeyPair& k : kNamedKeys)
+        if (k.vk == vk) return k.sdl;
+    return SDLK_UNKNOWN;
+}
+
 std::uint16_t modifierMask(Uint16 mod) {
     std::uint16_t mask = 0;
     if (mod & KMOD_SHIFT) mask |= kShiftMask;

@@ -2,8 +2,10 @@
 // ends, and say in one line on standard error why when it can't go on.
 #include <SDL.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,13 @@ namespace {
 int fail(const std::string& message) {
     std::fprintf(stderr, "morvaine: %s\n", message.c_str());
     return 1;
+}
+
+// Prints the help or version text; a text that could not all be written
+// (a full disk, a closed pipe) ends with status 1.
+int print(const std::string& text) {
+    if (std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0) return 0;
+    return fail(std::string("can't write to standard output: ") + std::strerror(errno));
 }
 
 int run(const morvaine::CommandLine& line) {
@@ -33,8 +42,8 @@ int main(int argc, char** argv) {
     const std::string program = "morvaine";
     const CommandLine line = morvaine::parseCommandLine(std::vector<std::string>(argv + (argc > 0), argv + argc));
     switch (line.action) {
-    case CommandLine::Action::Help: std::fputs(morvaine::usage(program).c_str(), stdout); return 0;
-    case CommandLine::Action::Version: std::puts("morvaine " MORVAINE_VERSION); return 0;
+    case CommandLine::Action::Help: return print(morvaine::usage(program));
+    case CommandLine::Action::Version: return print("morvaine " MORVAINE_VERSION "\n");
     case CommandLine::Action::Wrong:
         std::fprintf(stderr, "morvaine: %s\n%s", line.problem.c_str(), morvaine::usage(program).c_str());
         return 2;

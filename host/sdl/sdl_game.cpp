@@ -41,12 +41,12 @@ bool SdlGame::start(std::optional<int> scale, std::string& error) {
         started = SDL_Init(SDL_INIT_VIDEO);
     }
     if (started != 0) {
-        error = std::string("no display to open the window on: ") + SDL_GetError();
+        error = "no display to open the window on" + displaysNamed() + ": " + SDL_GetError();
         return false;
     }
     const char* driver = SDL_GetCurrentVideoDriver();
     if (!driver || !seenByAPerson(driver)) {
-        error = "no display to open the window on";
+        error = "no display to open the window on" + displaysNamed();
         return false;
     }
 
@@ -60,7 +60,6 @@ bool SdlGame::start(std::optional<int> scale, std::string& error) {
         return false;
     }
     endWhenTheDisplayIsLost();
-    dropKeyUps(window_.sdl());
     driver_.emplace(*pictures_, clock_, *sound_);
     driver_->hooks().tickStarting = [this](const TimerBank::Due& due) {
         probe_.tickStarting(due.id, clock_.at(due.dueMs));
@@ -87,6 +86,10 @@ bool SdlGame::paintBackground(FrameView frame, std::string& error) {
 
 bool SdlGame::present(const Compositor& compositor, const std::vector<Rect>& boxes, std::string& error) {
     pump_ = true;  // drawing talks to the display, which may queue events
+    // A window whose size has changed (maybe while a sound played) has a new
+    // surface; its queued size change paints the whole frame into it, and
+    // until then nothing is shown in the old one, which SDL refuses.
+    if (window_.surfaceChanged()) return true;
     return window_.present(compositor, boxes, error);
 }
 

@@ -40,7 +40,11 @@ private:
         return window_.frameTarget(target, error);
     }
     bool paintBackground(FrameView frame, std::string& error) override;
-    void beforeFirstPresent() override { window_.show(); }
+    // Keys held already as the window appears don't count (waiting_keys.h).
+    void beforeFirstPresent() override {
+        window_.show();
+        keys_->heldAtFirstShow(window_.sdl());
+    }
 
     // Handles the events waiting, a batch at most; tells whether the program
     // ended.

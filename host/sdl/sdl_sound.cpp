@@ -11,7 +11,7 @@
 #include <mutex>
 #include <optional>
 
-#include "host/runtime/sound_file.h"
+#include "host/sdl/news_wait.h"
 #include "host/sdl/quiet_stderr.h"
 #include "host/sdl/sound_decode.h"
 
@@ -132,36 +132,6 @@ void SdlSound::Device::run() {
     poke();
 }
 
-namespace {
-
-enum class News { Some, None, Signal };
-
-// Waits for the device's news or an ending signal, until the deadline; the
-// watched descriptor readable calls onReadable and goes on waiting.
-News waitForNews(int wake, int signalFd, Steady::time_point deadline, int watchedFd = -1,
-                 const std::function<void()>& onReadable = {}) {
-    for (;;) {
-        pollfd watched[3] = {{wake, POLLIN, 0}, {signalFd, POLLIN, 0}, {watchedFd, POLLIN, 0}};
-        const auto left = std::max<long long>(
-            0, std::chrono::duration_cast<std::chrono::nanoseconds>(deadline - Steady::now()).count());
-        const timespec timeout{static_cast<time_t>(left / 1000000000), static_cast<long>(left % 1000000000)};
-        if (ppoll(watched, 3, &timeout, nullptr) <= 0) return News::None;
-        if (watched[1].revents != 0) return News::Signal;
-        if (watched[0].revents != 0) {
-            std::uint64_t count = 0;
-            return ::read(wake, &count, sizeof count) > 0 ? News::Some : News::None;
-        }
-        if (onReadable) onReadable();
-    }
-}
-
-bool signalled(int signalFd) {
-    pollfd p{signalFd, POLLIN, 0};
-    return signalFd >= 0 && ::poll(&p, 1, 0) > 0;
-}
-
-}  // namespace
-
 bool SdlSound::deviceLeftBehind() { return leftBehind; }
 
 SdlSound::~SdlSound() {
@@ -190,7 +160,7 @@ void SdlSound::playAndWait(std::string_view path) {
     }
     last_.reset();
 
-    auto file = readSoundFile(path, besideDir_);
+    auto file = reader_.read(path, besideDir_, signalFd_, watchedFd_, onReadable_);
     if (!file) return;
     std::optional<DecodedSound> sound = decodeSound(std::move(*file));
     if (!sound) return;

@@ -1,6 +1,7 @@
 // "Play a sound and wait" on SDL audio: the call returns once the last
 // sample has left the device, and at once when the file is missing, is not
-// a WAV the game plays (wav_check.h), or there is no audio device.
+// a WAV the game plays (wav_check.h), or there is no audio device. The file
+// is read within bounds (sound_reading.h).
 //
 // The device is opened, run and closed by a thread of its own, so that the
 // game never waits on it without a bound: a device that takes no samples
@@ -14,6 +15,7 @@
 #include <string>
 
 #include "host/runtime/runtime.h"
+#include "host/sdl/sound_reading.h"
 
 namespace morvaine {
 
@@ -45,6 +47,7 @@ private:
     int signalFd_;
     int watchedFd_ = -1;
     std::function<void()> onReadable_;
+    SoundFileReader reader_;
     std::shared_ptr<Device> last_;  // the last sound's device, closed or being closed
 };
 

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "host/shell/printable.h"
+
 namespace morvaine {
 
 namespace {
@@ -36,11 +38,12 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
             const std::optional<int> n = wholeNumber(value);
             if (!n || *n < 1 || *n > kLargestScale)
                 return wrong("--scale takes a whole number from 1 to " + std::to_string(kLargestScale) + ", not '" +
-                             value + "'");
+                             printable(value) + "'");
             line.scale = *n;
             continue;
         }
-        return wrong(arg.starts_with('-') ? "unknown option '" + arg + "'" : "unexpected argument '" + arg + "'");
+        return wrong(arg.starts_with('-') ? "unknown option '" + printable(arg) + "'"
+                                          : "unexpected argument '" + printable(arg) + "'");
     }
     return line;
 }

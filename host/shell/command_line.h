@@ -11,7 +11,7 @@ struct CommandLine {
     enum class Action { Play, Help, Version, Wrong };
     Action action = Action::Play;
     std::optional<int> scale;  // none: chosen from the screen's size
-    std::string problem;       // for Wrong: what was wrong, in one line
+    std::string problem;       // for Wrong: what was wrong, in one line, what it quotes printable and cut
 };
 
 inline constexpr int kLargestScale = 16;

@@ -13,6 +13,12 @@ int defaultScale(int screenWidth, int screenHeight) {
     return scale;
 }
 
+int fittingScale(int asked, int areaWidth, int areaHeight) {
+    int scale = asked;
+    while (scale > 1 && (scale * kClientWidth > areaWidth || scale * kClientHeight > areaHeight)) --scale;
+    return scale;
+}
+
 WindowPlace placeOnScreen(const ScreenArea& screen, int width, int height) {
     return {screen.x + std::max(0, (screen.w - width) / 2), screen.y + std::max(0, (screen.h - height) / 2)};
 }

@@ -17,6 +17,10 @@ struct WindowPlace {
 // most three fifths of the screen's width and of its height; at least 1.
 int defaultScale(int screenWidth, int screenHeight);
 
+// The largest whole factor, at most the one asked for, at which a window of
+// the client's size fits an area of the screen this big; at least 1.
+int fittingScale(int asked, int areaWidth, int areaHeight);
+
 // Centred on the screen along each axis where the window fits, else at the
 // screen's left or top edge.
 WindowPlace placeOnScreen(const ScreenArea& screen, int width, int height);

@@ -137,6 +137,9 @@ TEST(Package, HoldsTheGameItsSoundAndWhatTheDesktopShows) {
         {"/usr/bin/desktop-file-validate", (usr / "share/applications/morvaine.desktop").string()}, scratch());
     EXPECT_EQ(desktop.status, 0) << desktop.text;
     EXPECT_EQ(desktop.text, "");
+    // A launcher whose PATH lacks /usr/games starts it all the same.
+    const std::string entry = readFile(usr / "share/applications/morvaine.desktop");
+    EXPECT_NE(entry.find("\nExec=/usr/games/morvaine\n"), std::string::npos) << entry;
     const Output metainfo = runCommand({"/usr/bin/appstreamcli", "validate", "--no-net",
                                         (usr / "share/metainfo/org.morvaine.morvaine.metainfo.xml").string()},
                                        scratch());

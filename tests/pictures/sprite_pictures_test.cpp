@@ -91,6 +91,28 @@ TEST(SpritePictures, AboutThreeQuartersOfTheDrawnPixelsAreNearBlack) {
     EXPECT_LE(share, 0.90);
 }
 
+// Every figure is a dark silhouette with at most a light fringe and a few
+// light marks: most of its drawn pixels are dark. The one outline figure, the
+// porter leaning out to hand the parcel over, is the exception.
+TEST(SpritePictures, EachFigureButTheOutlinedPorterIsADarkSilhouette) {
+    for (const ExpectedSprite& s : kExpectedSprites) {
+        const GifFacts gif = readGif(committed(s.file));
+        int opaque = 0, dark = 0;
+        for (int y = 0; y < gif.height; ++y)
+            for (int x = 0; x < gif.width; ++x)
+                if (const auto c = pixelColour(gif, x, y)) {
+                    ++opaque;
+                    if (isDark(*c)) ++dark;
+                }
+        ASSERT_GT(opaque, 0) << s.file;
+        const bool outline = s.file == "Omino_12.gif";
+        if (outline)
+            EXPECT_LT(2 * dark, opaque) << s.file << " is drawn in outline: mostly light inside a dark line";
+        else
+            EXPECT_GT(2 * dark, opaque) << s.file << ": " << dark << " of " << opaque << " drawn pixels are dark";
+    }
+}
+
 // The empty-handed porter is the carrying porter with the parcel taken away:
 // every dark pixel of Indietro(k) is dark in Omino(k) too, and the carrying
 // picture has dark pixels (the parcel) that the empty-handed one lacks.

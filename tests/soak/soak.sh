@@ -21,7 +21,7 @@ cleanup() {
 trap cleanup EXIT INT TERM
 
 . "$root/tests/support/private_xvfb.sh"
-start_private_xvfb "$work"
+start_private_xvfb "$work" || exit 1
 
 # A copy of the game, so that a rebuild meanwhile doesn't touch it.
 mkdir -p "$work/run/audio" "$work/bin"

@@ -20,7 +20,7 @@ cleanup() {
 trap cleanup EXIT INT TERM
 
 . "$root/tests/support/private_xvfb.sh"
-start_private_xvfb "$work"
+start_private_xvfb "$work" || exit 1
 
 mkdir -p "$work/run/audio"
 cp "$root/audio/move.wav" "$work/run/audio/"

@@ -2,7 +2,8 @@
 // the page on 127.0.0.1: the page's CPU (DevTools Performance.getMetrics:
 // main-thread task time a second, and every Chromium process's CPU time
 // from SystemInfo.getProcessInfo) on the power-on display and in play, the
-// time from navigation to the first frame on screen, and the size of what is
+// time from navigation to the first frame on screen, the same for a reload
+// answered from the service worker's copy, and the size of what is
 // downloaded, gzip -9 compressed. Prints "name value" lines.
 //
 //   node tests/web/bench.mjs --seconds S --runs N --starts M
@@ -15,7 +16,9 @@ const option = (name, fallback) => {
   const i = process.argv.indexOf(`--${name}`);
   return i >= 0 ? Number(process.argv[i + 1]) : fallback;
 };
-const seconds = option('seconds', 20), runs = option('runs', 5), starts = option('starts', 15);
+const seconds = option('seconds', 20),
+  runs = option('runs', 5),
+  starts = option('starts', 15);
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const median = (v) => {
   const s = [...v].sort((a, b) => a - b);
@@ -32,17 +35,27 @@ const processCpu = async () =>
 async function cpuWindow(page) {
   const devtools = await page.createCDPSession();
   await devtools.send('Performance.enable');
-  const metrics = async () => Object.fromEntries((await devtools.send('Performance.getMetrics')).metrics
-    .map((m) => [m.name, m.value]));
-  const a = await metrics(), pa = await processCpu();
+  const metrics = async () =>
+    Object.fromEntries((await devtools.send('Performance.getMetrics')).metrics.map((m) => [m.name, m.value]));
+  const a = await metrics(),
+    pa = await processCpu();
   await sleep(seconds * 1000);
-  const b = await metrics(), pb = await processCpu();
+  const b = await metrics(),
+    pb = await processCpu();
   const wall = b.Timestamp - a.Timestamp;
   await devtools.detach();
-  return { task: 100 * (b.TaskDuration - a.TaskDuration) / wall, all: 100 * (pb - pa) / wall };
+  return { task: (100 * (b.TaskDuration - a.TaskDuration)) / wall, all: (100 * (pb - pa)) / wall };
 }
 
-const results = { powerOn: [], play: [], powerOnAll: [], playAll: [], firstFrame: [], wakes: [] };
+const results = { powerOn: [], play: [], powerOnAll: [], playAll: [], firstFrame: [], wakes: [], reload: [] };
+const firstFrameShown = (page) =>
+  page.waitForFunction(
+    () =>
+      window.morvaine &&
+      window.morvaine.started &&
+      window.morvaine.firstFrame() &&
+      window.morvaine.firstFrame().shown !== undefined
+  );
 try {
   // Start-ups: navigation (the page's time origin) to the first frame shown.
   for (let i = 0; i < starts; ++i) {
@@ -51,11 +64,30 @@ try {
     results.firstFrame.push(await page.evaluate(() => window.morvaine.firstFrame().shown));
     await page.close();
   }
+  // Reloads once the service worker has its copy: what reaches the server
+  // then is only the browser's check for a new worker.
+  const cached = await serve({ worker: true });
+  let reloadRequests = 0;
+  try {
+    const page = await openGame(chromium.browser, cached.url);
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+    const before = cached.requests.length;
+    for (let i = 0; i < starts; ++i) {
+      await page.reload({ waitUntil: 'load' });
+      await firstFrameShown(page);
+      results.reload.push(await page.evaluate(() => window.morvaine.firstFrame().shown));
+    }
+    reloadRequests = cached.requests.slice(before).filter((p) => p !== '/service_worker.js').length;
+    await page.close();
+  } finally {
+    await cached.close();
+  }
   for (let run = 0; run < runs; ++run) {
     const page = await openGame(chromium.browser, server.url);
     await sleep(1000);
     const on = await cpuWindow(page);
-    await pressKey(page, 112);  // F1, with its sound: play begins
+    await pressKey(page, 112); // F1, with its sound: play begins
     await sleep(1000);
     const w0 = await page.evaluate(() => window.morvaine.wakes().length);
     const play = await cpuWindow(page);
@@ -73,15 +105,23 @@ try {
     return { p, raw: body.length, gz: gzipSync(body, { level: 9 }).length };
   });
   const out = {
-    web_cpu_power_on: median(results.powerOn), web_cpu_play: median(results.play),
-    web_cpu_all_power_on: median(results.powerOnAll), web_cpu_all_play: median(results.playAll),
+    web_cpu_power_on: median(results.powerOn),
+    web_cpu_play: median(results.play),
+    web_cpu_all_power_on: median(results.powerOnAll),
+    web_cpu_all_play: median(results.playAll),
     web_wakes_play: median(results.wakes),
-    web_first_frame_ms: median(results.firstFrame), web_first_frame_max_ms: Math.max(...results.firstFrame),
+    web_first_frame_ms: median(results.firstFrame),
+    web_first_frame_max_ms: Math.max(...results.firstFrame),
     web_first_frame_n: results.firstFrame.length,
+    web_reload_cached_ms: median(results.reload),
+    web_reload_cached_max_ms: Math.max(...results.reload),
+    web_reload_cached_n: results.reload.length,
+    web_reload_cached_requests: reloadRequests,
     web_download_gz_kib: sizes.reduce((s, f) => s + f.gz, 0) / 1024,
     web_download_raw_kib: sizes.reduce((s, f) => s + f.raw, 0) / 1024,
     web_files: sizes.map((f) => `${f.p.slice(1)}:${(f.gz / 1024).toFixed(1)}`).join(','),
-    web_runs: runs, web_chromium: (await chromium.browser.version()).replace(/\s+/g, '_'),
+    web_runs: runs,
+    web_chromium: (await chromium.browser.version()).replace(/\s+/g, '_'),
   };
   for (const [k, v] of Object.entries(out)) console.log(k, typeof v === 'number' ? v.toFixed(4) : v);
   console.log('web_per_run', results.powerOn.map((v, i) => `${v.toFixed(3)}/${results.play[i].toFixed(3)}`).join(','));

@@ -3,13 +3,30 @@
 // scale, and frames of play on the virtual clock.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { serve, launch, openGame, nativeFrames, compareRgb, canvasPixels, parseScript, resize, playOnVirtualClock,
-         kWidth, kHeight } from './harness.mjs';
+import {
+  serve,
+  launch,
+  openGame,
+  nativeFrames,
+  compareRgb,
+  canvasPixels,
+  parseScript,
+  resize,
+  playOnVirtualClock,
+  kWidth,
+  kHeight,
+} from './harness.mjs';
 import { readPng } from './png.mjs';
 
 let server, chromium;
-before(async () => { server = await serve(); chromium = await launch(); });
-after(async () => { await chromium?.close(); await server?.close(); });
+before(async () => {
+  server = await serve();
+  chromium = await launch();
+});
+after(async () => {
+  await chromium?.close();
+  await server?.close();
+});
 
 const same = (expected, actual, scale = 1) => {
   const { differ, first } = compareRgb(expected, actual, scale);
@@ -35,8 +52,10 @@ test('the power-on display is the native frame, on the canvas and on screen at e
     assert.deepEqual([box.width, box.height], [kWidth * c.scale, kHeight * c.scale], `${c.width}x${c.height}`);
     // Centred, and no scroll bars.
     assert.deepEqual([box.x, box.y], [Math.floor((c.width - box.width) / 2), Math.floor((c.height - box.height) / 2)]);
-    const scrolls = await page.evaluate(() => [document.documentElement.scrollWidth > innerWidth,
-                                                document.documentElement.scrollHeight > innerHeight]);
+    const scrolls = await page.evaluate(() => [
+      document.documentElement.scrollWidth > innerWidth,
+      document.documentElement.scrollHeight > innerHeight,
+    ]);
     assert.deepEqual(scrolls, [false, false]);
     const shot = readPng(Buffer.from(await page.screenshot({ clip: box, type: 'png' })));
     assert.deepEqual([shot.width, shot.height], [box.width, box.height]);
@@ -52,8 +71,13 @@ test('a page smaller than the console shows all of it, without scroll bars', asy
   await resize(page, 390, 700);
   const fits = await page.evaluate(() => {
     const r = document.getElementById('console').getBoundingClientRect();
-    return [r.left >= 0, r.right <= innerWidth, r.top >= 0, r.bottom <= innerHeight,
-            document.documentElement.scrollWidth <= innerWidth];
+    return [
+      r.left >= 0,
+      r.right <= innerWidth,
+      r.top >= 0,
+      r.bottom <= innerHeight,
+      document.documentElement.scrollWidth <= innerWidth,
+    ];
   });
   assert.deepEqual(fits, [true, true, true, true, true]);
   await page.close();
@@ -64,8 +88,11 @@ test('a page smaller than the console shows all of it, without scroll bars', asy
 const kPlays = [
   { name: 'game A starts', script: '0 F1\n', times: [0, 1] },
   { name: 'game B starts', script: '0 F2\n', times: [0] },
-  { name: 'a delivery', script: '0 F1\n500 Right\n900 Right\n1300 Right\n1700 Right\n2100 Right\n2500 Right\n',
-    times: [700, 1500, 2600, 2950] },
+  {
+    name: 'a delivery',
+    script: '0 F1\n500 Right\n900 Right\n1300 Right\n1700 Right\n2100 Right\n2500 Right\n',
+    times: [700, 1500, 2600, 2950],
+  },
   { name: 'a dive under the porter', script: '0 F1\n8000 Right\n', times: [1700, 8500, 10500] },
 ];
 

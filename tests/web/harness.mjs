@@ -1,6 +1,6 @@
 // What every browser test shares: a static server for the page on
-// 127.0.0.1 (its sound answered as a test asks), and Debian's Chromium,
-// headless, with a fresh profile, driven by puppeteer-core.
+// 127.0.0.1 (its sound and any file answered as a test asks), and Debian's
+// Chromium, headless, with a fresh profile, driven by puppeteer-core.
 import { createServer } from 'node:http';
 import { readFile, mkdtemp, rm } from 'node:fs/promises';
 import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
@@ -13,11 +13,18 @@ import { readPng } from './png.mjs';
 export const kWidth = 789;
 export const kHeight = 474;
 export const root = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../..');
+// The page players load, and the tests' build of it with window.morvaine.
 export const bundle = process.env.MORVAINE_WEB_BUNDLE ?? path.join(root, 'build/web');
+export const testBundle = process.env.MORVAINE_WEB_TEST_BUNDLE ?? path.join(root, 'build/web-test');
 
 const types = {
-  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
-  '.wav': 'audio/wav', '.png': 'image/png',
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript',
+  '.wasm': 'application/wasm',
+  '.wav': 'audio/wav',
+  '.png': 'image/png',
+  '.css': 'text/css',
+  '.webmanifest': 'application/manifest+json',
 };
 
 // A WAV of silence, ms long: 8 kHz, 16-bit, mono.
@@ -40,26 +47,53 @@ export function silentWav(ms) {
 }
 
 // sound: how the server answers audio/move.wav: 'file' (the real one),
-// 'missing' (404), 'empty' (200 with no body), 'text' (200, not a WAV), or
-// the bytes to send.
-export async function serve({ sound = 'file' } = {}) {
-  if (!existsSync(path.join(bundle, 'index.html'))) throw new Error(`no page in ${bundle}: run 'make web' first`);
+// 'missing' (404), 'empty' (200 with no body), 'text' (200, not a WAV), the
+// bytes to send, or a handler (req, res) of the test's own.
+// shipped: the page players load instead of the tests' build.
+// worker: the page's service worker is served; without it the server
+// answers 404 for it, so that every answer a test asks for reaches the page.
+// answers: handlers of the test's own for other paths; headers: sent with
+// every file; folder: another page's folder to serve.
+export async function serve({
+  sound = 'file',
+  shipped = false,
+  worker = false,
+  answers = {},
+  headers = {},
+  folder = shipped ? bundle : testBundle,
+} = {}) {
+  if (!existsSync(path.join(folder, 'index.html'))) throw new Error(`no page in ${folder}: run 'make web' first`);
   const requests = [];
   const server = createServer(async (req, res) => {
     const url = new URL(req.url, 'http://127.0.0.1');
     requests.push(url.pathname);
     const name = url.pathname === '/' ? '/index.html' : url.pathname;
+    if (answers[name]) return answers[name](req, res);
+    if (name === '/service_worker.js' && !worker) {
+      res.writeHead(404);
+      return res.end();
+    }
     if (name === '/audio/move.wav' && sound !== 'file') {
-      if (sound === 'missing') { res.writeHead(404); return res.end(); }
+      if (typeof sound === 'function') return sound(req, res);
+      if (sound === 'missing') {
+        res.writeHead(404);
+        return res.end();
+      }
       res.writeHead(200, { 'Content-Type': 'audio/wav' });
       if (Buffer.isBuffer(sound)) return res.end(sound);
       return res.end(sound === 'empty' ? '' : 'this is not a sound\n');
     }
-    const file = path.join(bundle, path.normalize(name));
-    if (!file.startsWith(bundle + path.sep)) { res.writeHead(403); return res.end(); }
+    const file = path.join(folder, path.normalize(name));
+    if (!file.startsWith(folder + path.sep)) {
+      res.writeHead(403);
+      return res.end();
+    }
     try {
       const body = await readFile(file);
-      res.writeHead(200, { 'Content-Type': types[path.extname(file)] ?? 'application/octet-stream' });
+      res.writeHead(
+        200,
+        Object.assign({ 'Content-Type': types[path.extname(file)] ?? 'application/octet-stream' }, headers)
+      );
       res.end(body);
     } catch {
       res.writeHead(404);
@@ -69,8 +103,13 @@ export async function serve({ sound = 'file' } = {}) {
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
   return {
     url: `http://127.0.0.1:${server.address().port}/`,
+    folder,
     requests,
-    close: () => new Promise((resolve) => { server.close(resolve); server.closeAllConnections(); }),
+    close: () =>
+      new Promise((resolve) => {
+        server.close(resolve);
+        server.closeAllConnections();
+      }),
   };
 }
 
@@ -78,29 +117,47 @@ function chromiumPath() {
   if (process.env.MORVAINE_CHROMIUM) return process.env.MORVAINE_CHROMIUM;
   for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
     try {
-      return execFileSync('sh', ['-c', `command -v ${name}`]).toString().trim();
-    } catch { /* next */ }
+      return execFileSync('sh', ['-c', `command -v ${name}`])
+        .toString()
+        .trim();
+    } catch {
+      /* next */
+    }
   }
   throw new Error('no Chromium on PATH (scripts/install-deps.sh installs it)');
 }
 
-export async function launch({ width = 1000, height = 700 } = {}) {
+// args: more of Chromium's switches.
+export async function launch({ width = 1000, height = 700, args: more = [] } = {}) {
   const profile = await mkdtemp(path.join(tmpdir(), 'morvaine-chromium-'));
   const args = [
-    '--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`,
+    '--headless',
+    '--disable-gpu',
+    '--no-first-run',
+    '--disable-background-networking',
+    '--disable-component-update',
+    '--disable-sync',
+    `--user-data-dir=${profile}`,
     `--window-size=${width},${height}`,
     // Headless Chromium lets any page start audio; a desktop one waits for a gesture.
     '--autoplay-policy=document-user-activation-required',
+    ...more,
   ];
   // Chromium won't start as root with its sandbox; a user keeps it.
   if (process.getuid?.() === 0) args.push('--no-sandbox');
   const browser = await puppeteer.launch({
-    executablePath: chromiumPath(), headless: true, args, defaultViewport: { width, height }, timeout: 60000,
+    executablePath: chromiumPath(),
+    headless: true,
+    args,
+    defaultViewport: { width, height },
+    timeout: 60000,
   });
   return {
     browser,
-    close: async () => { await browser.close(); await rm(profile, { recursive: true, force: true }); },
+    close: async () => {
+      await browser.close();
+      await rm(profile, { recursive: true, force: true });
+    },
   };
 }
 
@@ -110,8 +167,9 @@ export async function openGame(browser, url, query = '') {
   const errors = [];
   page.on('pageerror', (e) => errors.push(String(e)));
   await page.goto(url + query, { waitUntil: 'load' });
-  await page.waitForFunction(() => window.morvaine && window.morvaine.started && window.morvaine.firstFrame(),
-                             { timeout: 20000 });
+  await page.waitForFunction(() => window.morvaine && window.morvaine.started && window.morvaine.firstFrame(), {
+    timeout: 20000,
+  });
   page.morvaineErrors = errors;
   return page;
 }
@@ -124,11 +182,19 @@ export async function resize(page, width, height) {
 }
 
 // The flag changes a log holds, without their times: "show Fish1(1)".
-export const changesOf = (log) => log.split('\n').filter(Boolean).map((l) => l.replace(/^\d+ /, ''));
-export const entries = (log) => log.split('\n').filter(Boolean).map((l) => {
-  const [ms, what, sprite] = l.split(' ');
-  return { ms: Number(ms), what, sprite };
-});
+export const changesOf = (log) =>
+  log
+    .split('\n')
+    .filter(Boolean)
+    .map((l) => l.replace(/^\d+ /, ''));
+export const entries = (log) =>
+  log
+    .split('\n')
+    .filter(Boolean)
+    .map((l) => {
+      const [ms, what, sprite] = l.split(' ');
+      return { ms: Number(ms), what, sprite };
+    });
 
 // The native compositor's frames: the replay tool runs script (lines of
 // "MS KEY") on the virtual clock and writes the frame at each of times.
@@ -154,14 +220,25 @@ export function replayTool() {
 
 // Where two frames of RGB differ: the count and the first place.
 export function compareRgb(expected, actual, scale = 1) {
-  let differ = 0, first = null;
+  let differ = 0,
+    first = null;
   const aw = expected.width * scale;
   for (let y = 0; y < expected.height * scale; ++y)
     for (let x = 0; x < aw; ++x) {
-      const e = (Math.floor(y / scale) * expected.width + Math.floor(x / scale)) * 4, a = (y * aw + x) * 4;
-      if (expected.rgba[e] !== actual[a] || expected.rgba[e + 1] !== actual[a + 1] ||
-          expected.rgba[e + 2] !== actual[a + 2]) {
-        if (first === null) first = { x, y, expected: [...expected.rgba.subarray(e, e + 3)], actual: [actual[a], actual[a + 1], actual[a + 2]] };
+      const e = (Math.floor(y / scale) * expected.width + Math.floor(x / scale)) * 4,
+        a = (y * aw + x) * 4;
+      if (
+        expected.rgba[e] !== actual[a] ||
+        expected.rgba[e + 1] !== actual[a + 1] ||
+        expected.rgba[e + 2] !== actual[a + 2]
+      ) {
+        if (first === null)
+          first = {
+            x,
+            y,
+            expected: [...expected.rgba.subarray(e, e + 3)],
+            actual: [actual[a], actual[a + 1], actual[a + 2]],
+          };
         ++differ;
       }
     }
@@ -181,13 +258,17 @@ export async function canvasPixels(page) {
 }
 
 // A replay script: one key-down a line, "MS KEY [MASK]", KEY a name or a
-// virtual-key number; '#' starts a comment line.
+// virtual-key number; '#' starts a comment, on a line of its own or after a key.
 const kKeyNames = { Esc: 27, F1: 112, F2: 113, Left: 37, Right: 39 };
 export function parseScript(text) {
-  return text.split('\n').map((l) => l.trim()).filter((l) => l && !l.startsWith('#')).map((l) => {
-    const [ms, key, mask] = l.split(/\s+/);
-    return { ms: Number(ms), keyCode: kKeyNames[key] ?? Number(key), shift: Number(mask ?? 0) };
-  });
+  return text
+    .split('\n')
+    .map((l) => l.replace(/#.*/, '').trim())
+    .filter((l) => l)
+    .map((l) => {
+      const [ms, key, mask] = l.split(/\s+/);
+      return { ms: Number(ms), keyCode: kKeyNames[key] ?? Number(key), shift: Number(mask ?? 0) };
+    });
 }
 
 // The key Chromium is told to press for a virtual-key code.
@@ -198,7 +279,11 @@ function keyToPress(keyCode) {
   if (keyCode >= 48 && keyCode <= 57) return `Digit${keyCode - 48}`;
   throw new Error(`no key to press for virtual-key ${keyCode}`);
 }
-const kModifiers = [[1, 'Shift'], [2, 'Control'], [4, 'Alt']];
+const kModifiers = [
+  [1, 'Shift'],
+  [2, 'Control'],
+  [4, 'Alt'],
+];
 
 // A real key press in the page, its modifiers held around it.
 export async function pressKey(page, keyCode, shift = 0) {

@@ -18,13 +18,22 @@ before(async () => {
   longServer = await serve({ sound: silentWav(2000) });
   chromium = await launch();
 });
-after(async () => { await chromium?.close(); await server?.close(); await longServer?.close(); });
+after(async () => {
+  await chromium?.close();
+  await server?.close();
+  await longServer?.close();
+});
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-const state = (page) => page.evaluate(() => ({
-  log: window.morvaine.log(), ticks: window.morvaine.ticks(), wakePending: window.morvaine.wakePending(),
-  off: window.morvaine.isOff(), keys: window.morvaine.keys(), sounds: window.morvaine.sounds(),
-}));
+const state = (page) =>
+  page.evaluate(() => ({
+    log: window.morvaine.log(),
+    ticks: window.morvaine.ticks(),
+    wakePending: window.morvaine.wakePending(),
+    off: window.morvaine.isOff(),
+    keys: window.morvaine.keys(),
+    sounds: window.morvaine.sounds(),
+  }));
 // The canvas place of a point of the console's picture.
 async function clickAt(page, x, y, how = 'mouse') {
   const box = await page.evaluate(() => {
@@ -52,7 +61,7 @@ test('a key pressed while the sound plays is handled after it', async () => {
   const page = await openGame(chromium.browser, longServer.url);
   await page.keyboard.press('F1');
   await page.waitForFunction(() => window.morvaine.isBusy());
-  await page.keyboard.press('ArrowRight');  // while F1's sound plays
+  await page.keyboard.press('ArrowRight'); // while F1's sound plays
   await page.waitForFunction(() => window.morvaine.sounds().length === 1 && !window.morvaine.isBusy());
   const s = await state(page);
   const [sound] = s.sounds;
@@ -64,8 +73,11 @@ test('a key pressed while the sound plays is handled after it', async () => {
   assert.ok(right.delivered >= f1.returned, 'Right was handled after F1');
   // F1's changes (the power-on display cleared) come after the sound, then
   // Right's step.
-  const [pressed, soundEnd] = await page.evaluate((a, b) => [a, b].map((t) => Math.floor(window.morvaine.gameMs(t))),
-                                                  f1.arrived, sound.ended);
+  const [pressed, soundEnd] = await page.evaluate(
+    (a, b) => [a, b].map((t) => Math.floor(window.morvaine.gameMs(t))),
+    f1.arrived,
+    sound.ended
+  );
   const log = entries(s.log);
   const f1Changes = log.filter((e) => e.ms >= pressed);
   assert.ok(f1Changes.length > 0 && f1Changes.every((e) => e.ms >= soundEnd));
@@ -78,15 +90,27 @@ test('a key pressed while the sound plays is handled after it', async () => {
 // Presses on the drawn controls, by mouse and by finger: GAME A starts, the
 // RIGHT dial and its label each move the porter one step.
 for (const how of ['mouse', 'touch'])
-  for (const [label, right] of [['the RIGHT label', [705, 418]], ['the RIGHT dial', [705, 335]]])
+  for (const [label, right] of [
+    ['the RIGHT label', [705, 418]],
+    ['the RIGHT dial', [705, 335]],
+  ])
     test(`by ${how}: GAME A starts the game and ${label} moves the porter`, async () => {
       const page = await openGame(chromium.browser, server.url);
-      await clickAt(page, 726, 66, how);  // GAME A
-      assert.deepEqual((await state(page)).keys.map((k) => [k.keyCode, k.shift]), [[112, 0]]);
+      await clickAt(page, 726, 66, how); // GAME A
+      assert.deepEqual(
+        (await state(page)).keys.map((k) => [k.keyCode, k.shift]),
+        [[112, 0]]
+      );
       await clickAt(page, ...right, how);
       const s = await state(page);
-      assert.deepEqual(s.keys.map((k) => k.keyCode), [112, 39]);
-      assert.ok(entries(s.log).some((e) => e.what === 'show' && e.sprite === 'Omino(2)'), 'the porter stepped');
+      assert.deepEqual(
+        s.keys.map((k) => k.keyCode),
+        [112, 39]
+      );
+      assert.ok(
+        entries(s.log).some((e) => e.what === 'show' && e.sprite === 'Omino(2)'),
+        'the porter stepped'
+      );
       // The picture away from the controls does nothing.
       await clickAt(page, 400, 250, how);
       assert.equal((await state(page)).keys.length, 2);
@@ -103,8 +127,11 @@ test('Esc switches the game off: no tick while its sound plays, no handler or ti
   // Esc's two-second sound played: it was not woken for.
   const escSound = off.sounds[1];
   assert.equal(escSound.played, true);
-  const during = await page.evaluate((a, b) => window.morvaine.wakes().filter((w) => w.at > a && w.at < b),
-                                     escSound.started, escSound.ended);
+  const during = await page.evaluate(
+    (a, b) => window.morvaine.wakes().filter((w) => w.at > a && w.at < b),
+    escSound.started,
+    escSound.ended
+  );
   assert.deepEqual(during, []);
   assert.equal(off.off, true);
   assert.equal(off.wakePending, false);
@@ -114,8 +141,10 @@ test('Esc switches the game off: no tick while its sound plays, no handler or ti
   await page.keyboard.press('ArrowRight');
   await sleep(400);
   const later = await state(page);
-  assert.deepEqual([later.log, later.ticks, later.keys.length, later.wakePending],
-                   [off.log, off.ticks, off.keys.length, false]);
+  assert.deepEqual(
+    [later.log, later.ticks, later.keys.length, later.wakePending],
+    [off.log, off.ticks, off.keys.length, false]
+  );
   // Switched on again: the power-on display, afresh.
   await Promise.all([page.waitForNavigation(), page.click('#switch-on')]);
   await page.waitForFunction(() => window.morvaine && window.morvaine.started);
@@ -136,7 +165,10 @@ for (const sound of ['missing', 'empty', 'text'])
       assert.equal(s.sounds.length, 1);
       assert.equal(s.sounds[0].played, false);
       assert.ok(local.requests.includes('/audio/move.wav'));
-      assert.ok(entries(s.log).some((e) => e.ms > 0), 'F1 cleared the power-on display');
+      assert.ok(
+        entries(s.log).some((e) => e.ms > 0),
+        'F1 cleared the power-on display'
+      );
       await page.close();
     } finally {
       await local.close();
@@ -159,13 +191,16 @@ test('before any gesture audio does not start, and the sound is skipped', async 
   await page.waitForFunction(() => window.morvaine.sounds().length === 1 && !window.morvaine.isBusy());
   const s = await state(page);
   assert.deepEqual([s.sounds[0].played, s.sounds[0].why], [false, 'no audio']);
-  assert.ok(entries(s.log).some((e) => e.ms > 0), 'F1 cleared the power-on display');
+  assert.ok(
+    entries(s.log).some((e) => e.ms > 0),
+    'F1 cleared the power-on display'
+  );
   await page.close();
 });
 
 test('a page that was frozen in the background goes on with one late tick per timer, no burst', async () => {
   const page = await openGame(chromium.browser, server.url);
-  await pressKey(page, 113);  // game B: the fish swim
+  await pressKey(page, 113); // game B: the fish swim
   await page.waitForFunction(() => window.morvaine.ticks() > 3);
   const devtools = await page.createCDPSession();
   // As a browser does with a tab in the background: no timer runs.
@@ -179,7 +214,11 @@ test('a page that was frozen in the background goes on with one late tick per ti
   await sleep(1800);
   const s = await page.evaluate(() => ({ wakes: window.morvaine.wakes(), ticks: window.morvaine.ticks() }));
   assert.ok(Date.now() - frozenAt >= 2000);
-  assert.deepEqual(s.wakes.filter((w) => w.at > frozen + 100 && w.at < thawed - 100), [], 'frozen, nothing ran');
+  assert.deepEqual(
+    s.wakes.filter((w) => w.at > frozen + 100 && w.at < thawed - 100),
+    [],
+    'frozen, nothing ran'
+  );
   // The first wake-up after the freeze: every timer that came due, the
   // engine's thousands of milliseconds among them, ticks once.
   const first = s.wakes.find((w) => w.at >= thawed - 50);

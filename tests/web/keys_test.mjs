@@ -7,20 +7,47 @@ import assert from 'node:assert/strict';
 import { serve, launch, openGame } from './harness.mjs';
 
 let server, chromium;
-before(async () => { server = await serve(); chromium = await launch(); });
-after(async () => { await chromium?.close(); await server?.close(); });
+before(async () => {
+  server = await serve();
+  chromium = await launch();
+});
+after(async () => {
+  await chromium?.close();
+  await server?.close();
+});
 
 // The key pressed, the modifiers held, and what the game gets.
 
 const kCases = [
-  ['F1', [], 112, 0],        ['F2', [], 113, 0],          ['ArrowLeft', [], 37, 0],   ['ArrowRight', [], 39, 0],
-  ['ArrowUp', [], 38, 0],    ['ArrowDown', [], 40, 0],    ['F12', [], 123, 0],        ['KeyA', [], 65, 0],
-  ['KeyZ', [], 90, 0],       ['Digit0', [], 48, 0],       ['Digit9', [], 57, 0],      ['Space', [], 32, 0],
-  ['Enter', [], 13, 0],      ['ShiftLeft', [], 16, 1],    ['ControlRight', [], 17, 2], ['AltLeft', [], 18, 4],
-  ['Numpad0', [], 96, 0],    ['Numpad9', [], 105, 0],     ['NumpadAdd', [], 107, 0],  ['Semicolon', [], 186, 0],
-  ['Minus', [], 189, 0],     ['Period', [], 0, 0],        ['F13', [], 0, 0],          ['MediaPlayPause', [], 0, 0],
-  ['KeyA', ['Shift'], 65, 1], ['ArrowRight', ['Shift'], 39, 1], ['ArrowLeft', ['Control'], 37, 2],
-  ['F2', ['Alt'], 113, 4],   ['KeyQ', ['Shift', 'Control', 'Alt'], 81, 7],
+  ['F1', [], 112, 0],
+  ['F2', [], 113, 0],
+  ['ArrowLeft', [], 37, 0],
+  ['ArrowRight', [], 39, 0],
+  ['ArrowUp', [], 38, 0],
+  ['ArrowDown', [], 40, 0],
+  ['F12', [], 123, 0],
+  ['KeyA', [], 65, 0],
+  ['KeyZ', [], 90, 0],
+  ['Digit0', [], 48, 0],
+  ['Digit9', [], 57, 0],
+  ['Space', [], 32, 0],
+  ['Enter', [], 13, 0],
+  ['ShiftLeft', [], 16, 1],
+  ['ControlRight', [], 17, 2],
+  ['AltLeft', [], 18, 4],
+  ['Numpad0', [], 96, 0],
+  ['Numpad9', [], 105, 0],
+  ['NumpadAdd', [], 107, 0],
+  ['Semicolon', [], 186, 0],
+  ['Minus', [], 189, 0],
+  ['Period', [], 0, 0],
+  ['F13', [], 0, 0],
+  ['MediaPlayPause', [], 0, 0],
+  ['KeyA', ['Shift'], 65, 1],
+  ['ArrowRight', ['Shift'], 39, 1],
+  ['ArrowLeft', ['Control'], 37, 2],
+  ['F2', ['Alt'], 113, 4],
+  ['KeyQ', ['Shift', 'Control', 'Alt'], 81, 7],
 ];
 
 test('each key reaches the game with its virtual-key code and modifier mask', async () => {
@@ -50,7 +77,10 @@ test('a key held down is delivered again at each repeat', async () => {
   await page.keyboard.up('ArrowLeft');
   await page.evaluate(() => window.morvaine.settled());
   assert.deepEqual(await page.evaluate(() => window.seen), [false, true, true]);
-  assert.deepEqual((await page.evaluate(() => window.morvaine.keys())).map((k) => k.keyCode), [37, 37, 37]);
+  assert.deepEqual(
+    (await page.evaluate(() => window.morvaine.keys())).map((k) => k.keyCode),
+    [37, 37, 37]
+  );
   await page.close();
 });
 
@@ -59,13 +89,22 @@ test("the game's keys are kept from the browser; other keys are not", async () =
   // Heard after the page's own listener, as the browser would act on it.
   await page.evaluate(() => {
     window.prevented = {};
-    window.addEventListener('keydown', (e) => { window.prevented[e.code] = e.defaultPrevented; });
+    window.addEventListener('keydown', (e) => {
+      window.prevented[e.code] = e.defaultPrevented;
+    });
   });
   for (const key of ['F1', 'F2', 'ArrowLeft', 'ArrowRight', 'KeyA', 'ArrowUp', 'F5', 'Tab', 'Escape'])
     await page.keyboard.press(key);
   await page.evaluate(() => window.morvaine.settled());
   assert.deepEqual(await page.evaluate(() => window.prevented), {
-    F1: true, F2: true, ArrowLeft: true, ArrowRight: true, KeyA: false, ArrowUp: false, F5: false, Tab: false,
+    F1: true,
+    F2: true,
+    ArrowLeft: true,
+    ArrowRight: true,
+    KeyA: false,
+    ArrowUp: false,
+    F5: false,
+    Tab: false,
     Escape: true,
   });
   assert.equal(await page.evaluate(() => window.morvaine.isOff()), true);

@@ -6,7 +6,9 @@ import { inflateSync } from 'node:zlib';
 export function readPng(buffer) {
   const signature = '89504e470d0a1a0a';
   if (buffer.subarray(0, 8).toString('hex') !== signature) throw new Error('not a PNG');
-  let width = 0, height = 0, channels = 0;
+  let width = 0,
+    height = 0,
+    channels = 0;
   const data = [];
   for (let at = 8; at < buffer.length;) {
     const length = buffer.readUInt32BE(at);
@@ -15,7 +17,9 @@ export function readPng(buffer) {
     if (type === 'IHDR') {
       width = body.readUInt32BE(0);
       height = body.readUInt32BE(4);
-      const depth = body[8], colour = body[9], interlace = body[12];
+      const depth = body[8],
+        colour = body[9],
+        interlace = body[12];
       if (depth !== 8 || interlace !== 0 || (colour !== 2 && colour !== 6)) throw new Error('unsupported PNG');
       channels = colour === 2 ? 3 : 4;
     } else if (type === 'IDAT') {
@@ -32,13 +36,18 @@ export function readPng(buffer) {
     const out = rows.subarray(y * stride, (y + 1) * stride);
     const up = y > 0 ? rows.subarray((y - 1) * stride, y * stride) : Buffer.alloc(stride);
     for (let i = 0; i < stride; ++i) {
-      const a = i >= channels ? out[i - channels] : 0, b = up[i], c = i >= channels ? up[i - channels] : 0;
+      const a = i >= channels ? out[i - channels] : 0,
+        b = up[i],
+        c = i >= channels ? up[i - channels] : 0;
       let p = line[i];
       if (filter === 1) p += a;
       else if (filter === 2) p += b;
       else if (filter === 3) p += (a + b) >> 1;
       else if (filter === 4) {
-        const e = a + b - c, pa = Math.abs(e - a), pb = Math.abs(e - b), pc = Math.abs(e - c);
+        const e = a + b - c,
+          pa = Math.abs(e - a),
+          pb = Math.abs(e - b),
+          pc = Math.abs(e - c);
         p += pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
       }
       out[i] = p & 0xff;

@@ -10,13 +10,23 @@ import path from 'node:path';
 import { serve, launch, openGame, parseScript, playOnVirtualClock, replayTool, root } from './harness.mjs';
 
 const folder = path.join(root, 'tests/replays');
-const scripts = readdirSync(folder).filter((f) => f.endsWith('.script')).sort();
+const scripts = readdirSync(folder)
+  .filter((f) => f.endsWith('.script'))
+  .sort();
 
 let server, chromium;
-before(async () => { server = await serve(); chromium = await launch(); });
-after(async () => { await chromium?.close(); await server?.close(); });
+before(async () => {
+  server = await serve();
+  chromium = await launch();
+});
+after(async () => {
+  await chromium?.close();
+  await server?.close();
+});
 
-test('there are replays to play', () => { assert.ok(scripts.length >= 3); });
+test('there are replays to play', () => {
+  assert.ok(scripts.length >= 3);
+});
 
 for (const file of scripts) {
   const name = file.replace(/\.script$/, '');
@@ -24,7 +34,10 @@ for (const file of scripts) {
     const scriptPath = path.join(folder, file);
     const argsFile = path.join(folder, `${name}.args`);
     const args = existsSync(argsFile) ? readFileSync(argsFile, 'utf8').trim().split(/\s+/).filter(Boolean) : [];
-    const option = (flag) => { const i = args.indexOf(flag); return i >= 0 ? Number(args[i + 1]) : undefined; };
+    const option = (flag) => {
+      const i = args.indexOf(flag);
+      return i >= 0 ? Number(args[i + 1]) : undefined;
+    };
     const desktop = execFileSync(replayTool(), [scriptPath, ...args]).toString();
     assert.equal(desktop, readFileSync(path.join(folder, `${name}.expected`), 'utf8'));
 

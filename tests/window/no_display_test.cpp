@@ -9,9 +9,10 @@
 namespace morvaine::window_test {
 namespace {
 
-// Runs the game with no display in its environment; `runtimeFolder` gives
-// it an XDG_RUNTIME_DIR of its own, as a login session has.
-void expectOneLineAndStatus1(bool runtimeFolder) {
+// Runs the game with no display in its environment, or with DISPLAY naming
+// one where no X server is; `runtimeFolder` gives it an XDG_RUNTIME_DIR of
+// its own, as a login session has. The line names the display tried.
+void expectOneLineAndStatus1(bool runtimeFolder, const std::string& display = "") {
     TempFolder folder;
     fs::create_directories(folder.path() / "xdg");
     fs::permissions(folder.path() / "xdg", fs::perms::owner_all, fs::perm_options::replace);
@@ -19,6 +20,7 @@ void expectOneLineAndStatus1(bool runtimeFolder) {
     o.argv = {MORVAINE_GAME};
     o.env = gameEnvironment();
     if (runtimeFolder) o.env.push_back("XDG_RUNTIME_DIR=" + (folder.path() / "xdg").string());
+    if (!display.empty()) o.env.push_back("DISPLAY=" + display);
     o.cwd = folder.path();
     o.out = folder.path() / "game.out";
     o.err = folder.path() / "game.err";
@@ -29,6 +31,15 @@ void expectOneLineAndStatus1(bool runtimeFolder) {
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << "standard error:\n" << err;
     EXPECT_TRUE(err.size() > 1 && err.back() == '\n') << "standard error:\n" << err;
     EXPECT_EQ(readFile(o.out), "");
+    const std::string named = display.empty() ? "(DISPLAY is not set)" : "(DISPLAY=" + display + ")";
+    EXPECT_TRUE(err.starts_with("morvaine: no display to open the window on " + named)) << err;
+}
+
+// A display number no X server on this machine has taken.
+std::string freeDisplay() {
+    for (int n = 67;; ++n)
+        if (!fs::exists("/tmp/.X11-unix/X" + std::to_string(n)) && !fs::exists("/tmp/.X" + std::to_string(n) + "-lock"))
+            return ":" + std::to_string(n);
 }
 
 TEST(NoDisplay, OneLineOnStandardErrorAndStatus1) { expectOneLineAndStatus1(true); }
@@ -36,6 +47,8 @@ TEST(NoDisplay, OneLineOnStandardErrorAndStatus1) { expectOneLineAndStatus1(true
 // Where no runtime folder is set (a service, a container), SDL's Wayland
 // probe makes libwayland complain; the game keeps that off standard error.
 TEST(NoDisplay, OneLineOnStandardErrorAndStatus1WithoutRuntimeFolder) { expectOneLineAndStatus1(false); }
+
+TEST(NoDisplay, TheLineNamesTheDisplayTried) { expectOneLineAndStatus1(true, freeDisplay()); }
 
 }  // namespace
 }  // namespace morvaine::window_test

@@ -29,15 +29,6 @@ const std::vector<Expected>& startFrames() {
     return frames;
 }
 
-bool waitForSoundToStart(Session& session) {
-    const TimePoint deadline = SteadyClock::now() + kEventually;
-    while (SteadyClock::now() < deadline) {
-        if (!noSoundWritten(session.audioOut())) return true;
-        std::this_thread::sleep_for(milliseconds(2));
-    }
-    return false;
-}
-
 enum class State { PowerOn, Play, MidSound };
 
 struct SignalCase {

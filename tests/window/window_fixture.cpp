@@ -8,6 +8,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -73,6 +74,10 @@ Child::Child(const Options& o) {
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (::getppid() != parent) ::_exit(126);
         if (o.passFd >= 0) ::fcntl(o.passFd, F_SETFD, 0);
+        if (o.addressSpace > 0) {
+            const rlimit limit{o.addressSpace, o.addressSpace};
+            if (::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(126);
+        }
         const int in = ::open("/dev/null", O_RDONLY);
         const int outFd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         const int errFd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -242,6 +247,15 @@ std::string waitForSoundWritten(const fs::path& audioOut, const WavSound& sound,
     }
 }
 
+bool waitForSoundToStart(Session& session) {
+    const TimePoint deadline = SteadyClock::now() + kEventually;
+    while (SteadyClock::now() < deadline) {
+        if (!noSoundWritten(session.audioOut())) return true;
+        pause(milliseconds(2));
+    }
+    return false;
+}
+
 bool noSoundWritten(const fs::path& audioOut) {
     std::error_code ec;
     return !fs::exists(audioOut, ec) || fs::file_size(audioOut, ec) == 0;
@@ -377,11 +391,27 @@ void Session::startInstalledGame(const fs::path& program, const std::vector<std:
     o.out = dir_ / "game.out";
     o.err = gameErr_;
     game_ = std::make_unique<Child>(o);
+    waitForWindow(false);
+}
 
+void Session::launch(const std::vector<std::string>& argv, const std::vector<std::string>& env) {
+    Child::Options o;
+    o.argv = argv;
+    o.env = env;
+    o.cwd = runDir_;
+    o.out = dir_ / "game.out";
+    o.err = gameErr_;
+    game_ = std::make_unique<Child>(o);
+    waitForWindow(true);
+}
+
+void Session::waitForWindow(bool launcher) {
     const TimePoint deadline = SteadyClock::now() + kStartTimeout;
     const Window root = DefaultRootWindow(display_);
     while (window_ == 0) {
-        if (!game_->running()) fail("the game ended before its window was shown: " + tail(gameErrors()));
+        if (launcher ? !game_->running() && game_->exitCode() != 0 : !game_->running())
+            fail(std::string(launcher ? "the launcher failed" : "the game ended") +
+                 " before the window was shown: " + tail(gameErrors()));
         if (SteadyClock::now() > deadline) fail("the game's window wasn't shown in time");
         Window rootOut = 0, parent = 0, *children = nullptr;
         unsigned int count = 0;
@@ -422,6 +452,39 @@ void Session::key(const std::string& keysym) {
     auto xdotool = startKey(keysym);
     if (!xdotool->waitExit(kEventually)) fail("xdotool key " + keysym + " didn't finish");
     if (xdotool->exitCode() != 0) fail("xdotool key " + keysym + " failed: " + readFile(dir_ / "xdotool.err"));
+}
+
+namespace {
+
+void runXdotool(const std::string& display, const fs::path& err, const std::vector<std::string>& args) {
+    Child::Options o;
+    o.argv = {MORVAINE_XDOTOOL};
+    o.argv.insert(o.argv.end(), args.begin(), args.end());
+    o.env = environmentWithout({"DISPLAY"});
+    o.env.push_back("DISPLAY=" + display);
+    o.err = err;
+    Child xdotool(o);
+    const std::string what = "xdotool " + args[0];
+    if (!xdotool.waitExit(kEventually)) fail(what + " didn't finish");
+    if (xdotool.exitCode() != 0) fail(what + " failed: " + readFile(err));
+}
+
+}  // namespace
+
+void Session::resizeWindow(int width, int height) {
+    runXdotool(displayName_, dir_ / "xdotool.err",
+               {"windowsize", std::to_string(window_), std::to_string(width), std::to_string(height)});
+    XSync(display_, False);
+}
+
+void Session::keyDown(const std::string& keysym) {
+    if (window_ != 0) focus();
+    runXdotool(displayName_, dir_ / "xdotool.err", {"keydown", keysym});
+}
+
+void Session::keyUp(const std::string& keysym) {
+    if (window_ != 0) focus();
+    runXdotool(displayName_, dir_ / "xdotool.err", {"keyup", keysym});
 }
 
 std::optional<Frame> Session::capture() {
@@ -633,6 +696,49 @@ std::string waitForFrame(Session& session, const Expected& expected, millisecond
     if (!last) return "the window could not be captured";
     session.keepFolder();
     return "\"" + expected.name + "\" wasn't shown: " + describeMismatch(session, *last, {expected}, 0);
+}
+
+namespace {
+
+// A frame's pixel as a screen of this depth shows it: on a 16-bit screen
+// SDL keeps the top 5, 6 and 5 bits of red, green and blue, which the
+// capture widens again to 8.
+std::uint32_t asShown(std::uint32_t pixel, int depth) {
+    if (depth != 16) return pixel;
+    const auto widen = [](std::uint32_t v, int bits) { return (v >> (8 - bits)) * 255u / ((1u << bits) - 1u); };
+    return 0xFF000000u | widen(pixel >> 16 & 0xFF, 5) << 16 | widen(pixel >> 8 & 0xFF, 6) << 8 | widen(pixel & 0xFF, 5);
+}
+
+// Why a capture of width x height isn't, as far as it and the scaled frame
+// reach, the frame with each pixel as a scale x scale block.
+std::string blockDifference(const Frame& capture, int width, int height, const Frame& frame, int scale, int depth) {
+    const auto at = [](int x, int y, int rowLength) {
+        return static_cast<std::size_t>(y) * static_cast<std::size_t>(rowLength) + static_cast<std::size_t>(x);
+    };
+    if (capture.size() != at(0, height, width)) return "the capture has " + std::to_string(capture.size()) + " pixels";
+    const int w = std::min(width, kClientWidth * scale), h = std::min(height, kClientHeight * scale);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (capture[at(x, y, width)] != asShown(frame[at(x / scale, y / scale, kClientWidth)], depth))
+                return "window pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") differs from game pixel (" +
+                       std::to_string(x / scale) + ", " + std::to_string(y / scale) + ")";
+    return "";
+}
+
+}  // namespace
+
+std::string waitForBlocks(Session& session, const Frame& frame, int scale, int depth, int width, int height,
+                          milliseconds timeout) {
+    std::string why = "the window could not be captured";
+    const TimePoint deadline = SteadyClock::now() + timeout;
+    while (!why.empty() && SteadyClock::now() < deadline) {
+        if (const std::optional<Frame> shot = session.capture())
+            why = blockDifference(*shot, width, height, frame, scale, depth);
+        else if (session.windowGone() || !session.game().running())
+            return "the game's window went away; the game's errors: " + tail(session.gameErrors());
+        if (!why.empty()) pause(milliseconds(20));
+    }
+    return why;
 }
 
 WatchResult watchUntil(Session& session, const std::vector<Expected>& expected, const std::string& name,

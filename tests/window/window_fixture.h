@@ -64,6 +64,7 @@ public:
         fs::path out;                   // standard output to this file; empty: /dev/null
         fs::path err;                   // standard error to this file; empty: /dev/null
         int passFd = -1;                // a descriptor the child keeps open
+        std::size_t addressSpace = 0;   // bytes of address space it may map (RLIMIT_AS); 0: no limit
     };
     explicit Child(const Options& options);
     ~Child();
@@ -152,6 +153,10 @@ public:
     // The same for a game installed elsewhere, run where it is.
     void startInstalledGame(const fs::path& program, const std::vector<std::string>& args = {},
                             const std::vector<std::string>& extraEnv = {});
+    // Runs a launcher (argv[0] its path) in this environment, which starts
+    // the game, and waits until the game's window is mapped; game() is the
+    // launcher then, which may end before the game.
+    void launch(const std::vector<std::string>& argv, const std::vector<std::string>& env);
     // The environment the game runs in on this session's display.
     std::vector<std::string> displayEnvironment() const;
     Child& game() { return *game_; }
@@ -159,6 +164,14 @@ public:
     XDisplay* x() const { return display_; }
     XWindow window() const { return window_; }
     const std::string& displayName() const { return displayName_; }
+
+    // Makes the window this size with xdotool, as a window manager does, and
+    // returns when the X server has done it.
+    void resizeWindow(int width, int height);
+    // Presses a key (an X keysym name) with xdotool and leaves it held; a
+    // second press of a held key is what a keyboard's repeat sends.
+    void keyDown(const std::string& keysym);
+    void keyUp(const std::string& keysym);
 
     // Sends a key (an X keysym name: F1, Escape, Right) with xdotool to the
     // window, which has the keyboard focus; returns when xdotool has ended.
@@ -184,6 +197,9 @@ public:
 
 private:
     void focus();
+    // Waits until the game's window is mapped; fails when the game ends
+    // before (or the launcher, when it ends with a status other than 0).
+    void waitForWindow(bool launcher);
 
     // Declared first: removed last, after the processes have ended.
     TempFolder folder_;
@@ -239,6 +255,12 @@ WatchResult watch(Session& session, const std::vector<Expected>& expected,
 // before (nothing drawn yet) doesn't count. Returns why not, or "".
 std::string waitForFrame(Session& session, const Expected& expected, milliseconds timeout = kEventually);
 
+// Captures until the window, of width x height pixels, shows the frame with
+// each of its pixels as a scale x scale block from the top-left corner, as
+// far as either reaches, on a screen of that depth. Returns why not, or "".
+std::string waitForBlocks(Session& session, const Frame& frame, int scale, int depth, int width, int height,
+                          milliseconds timeout = kEventually);
+
 // Watches until the named frame has been seen.
 WatchResult watchUntil(Session& session, const std::vector<Expected>& expected, const std::string& name,
                        milliseconds timeout = kEventually);
@@ -247,6 +269,8 @@ WatchResult watchUntil(Session& session, const std::vector<Expected>& expected, 
 // with only silence before and after them.
 bool noSoundWritten(const fs::path& audioOut);
 std::string checkSoundWritten(const fs::path& audioOut, const WavSound& sound);
+// Waits until the disk audio driver has written something: a sound plays.
+bool waitForSoundToStart(Session& session);
 // The same, waiting until the file holds the sound: the audio device may
 // still be writing it out after the game has gone on.
 std::string waitForSoundWritten(const fs::path& audioOut, const WavSound& sound, milliseconds timeout = kEventually);

@@ -34,42 +34,6 @@ Placed placeOf(Session& session) {
     return p;
 }
 
-// A frame's pixel as a screen of this depth shows it: on a 16-bit screen
-// SDL keeps the top 5, 6 and 5 bits of red, green and blue, which the
-// capture widens again to 8.
-std::uint32_t asShown(std::uint32_t pixel, int depth) {
-    if (depth != 16) return pixel;
-    const auto widen = [](std::uint32_t v, int bits) { return (v >> (8 - bits)) * 255u / ((1u << bits) - 1u); };
-    return 0xFF000000u | widen(pixel >> 16 & 0xFF, 5) << 16 | widen(pixel >> 8 & 0xFF, 6) << 8 | widen(pixel & 0xFF, 5);
-}
-
-// Why a capture of width x height isn't the top-left part of the frame with
-// each pixel as a scale x scale block.
-std::string blockDifference(const Frame& capture, int width, int height, const Frame& frame, int scale, int depth) {
-    const auto at = [](int x, int y, int rowLength) {
-        return static_cast<std::size_t>(y) * static_cast<std::size_t>(rowLength) + static_cast<std::size_t>(x);
-    };
-    if (capture.size() != at(0, height, width)) return "the capture has " + std::to_string(capture.size()) + " pixels";
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            if (capture[at(x, y, width)] != asShown(frame[at(x / scale, y / scale, kClientWidth)], depth))
-                return "window pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") differs from game pixel (" +
-                       std::to_string(x / scale) + ", " + std::to_string(y / scale) + ")";
-    return "";
-}
-
-// Captures until the window shows the frame so; returns why not, or "".
-std::string waitForBlocks(Session& session, const Frame& frame, int scale, int depth, int width, int height) {
-    std::string why = "the window could not be captured";
-    const TimePoint deadline = SteadyClock::now() + kEventually;
-    while (!why.empty() && SteadyClock::now() < deadline) {
-        if (const std::optional<Frame> shot = session.capture())
-            why = blockDifference(*shot, width, height, frame, scale, depth);
-        if (!why.empty()) std::this_thread::sleep_for(milliseconds(20));
-    }
-    return why;
-}
-
 struct ScaleCase {
     const char* what;
     Screen screen;

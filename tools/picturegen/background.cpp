@@ -7,9 +7,9 @@
 #include <numbers>
 #include <string_view>
 
+#include "drawing_table.h"
 #include "lettering.h"
 #include "render.h"
-#include "sprite_table.h"
 
 namespace picturegen {
 

@@ -1,8 +1,10 @@
 #include "figures.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -28,8 +30,11 @@ struct PorterPose {
     Pt neck, hip;
     Pt elbowA, handA, elbowB, handB;  // A: the arm on the picture's left
     Pt kneeA, footA, kneeB, footB;
-    double toeA, toeB;   // which way each foot points: -1 left, +1 right
-    double handR = 1.3;  // radius of the hands
+    double toeA, toeB;         // which way each foot points: -1 left, +1 right
+    double handR = 1.3;        // radius of the hands
+    bool openHands = true;     // open hands, fingers up and thumbs in; otherwise limp round hands
+    bool spreadHands = false;  // open hands turned outward with the fingers spread, as just letting go
+    bool pointedToes = false;  // feet off the ground, toes pointing down and out
 };
 
 constexpr double kHeadR = 5.6;
@@ -42,29 +47,30 @@ constexpr double kBodyWidth = 5.6;
 constexpr PorterPose kStand{{0.50, 0.31}, {0.50, 0.50}, {0.50, 0.74},
                             {0.14, 0.40}, {0.07, 0.05}, {0.86, 0.40}, {0.93, 0.05},
                             {0.40, 0.87}, {0.34, 0.97}, {0.60, 0.87}, {0.66, 0.97}, -1, 1};
-// In mid-jump, arms and legs spread.
-constexpr PorterPose kJump{{0.50, 0.30}, {0.50, 0.48}, {0.52, 0.68},
-                           {0.20, 0.36}, {0.09, 0.05}, {0.80, 0.36}, {0.91, 0.05},
-                           {0.30, 0.82}, {0.07, 0.93}, {0.74, 0.80}, {0.93, 0.95}, -1, 1};
+// In mid-jump, arms up, both knees bent and drawn up together to one side,
+// the feet tucked under him, off the ground with the toes pointing down.
+constexpr PorterPose kJump{{0.50, 0.27}, {0.50, 0.45}, {0.51, 0.64},
+                           {0.20, 0.34}, {0.09, 0.05}, {0.80, 0.34}, {0.91, 0.05},
+                           {0.58, 0.83}, {0.34, 0.95}, {0.84, 0.68}, {0.68, 0.83}, -1, -1,
+                           1.3, true, false, true};
 // On the bank, standing straight, arms raised for the next parcel.
 constexpr PorterPose kReach{{0.50, 0.31}, {0.50, 0.50}, {0.50, 0.74},
                             {0.16, 0.30}, {0.08, 0.04}, {0.84, 0.30}, {0.92, 0.04},
                             {0.44, 0.87}, {0.40, 0.97}, {0.56, 0.87}, {0.60, 0.97}, -1, 1};
 // Crouched in a lunge, lifting toward the upper right: the body over the
-// back leg, the front knee bent, both arms raised with bent elbows, one
-// inside the other, the hands apart where the parcel's bottom corners lie.
+// back leg, the front knee bent, both arms raised with the elbows a little
+// bent, the hands apart under the parcel's bottom corners, opened outward
+// with the fingers spread, so that without the parcel they have just let it
+// go.
 constexpr PorterPose kLift{{0.37, 0.23}, {0.40, 0.44}, {0.29, 0.69},
-                           {0.58, 0.41}, {0.63, 0.07}, {0.78, 0.56}, {0.95, 0.07},
-                           {0.17, 0.82}, {0.06, 0.95}, {0.51, 0.74}, {0.51, 0.95}, -1, 1, 1.8};
-// Leaning out to the right, the parcel held out in front with both arms,
-// the back leg stretched out behind him.
-constexpr PorterPose kHandOver{{0.40, 0.20}, {0.38, 0.42}, {0.22, 0.66},
-                               {0.52, 0.31}, {0.64, 0.24}, {0.47, 0.60}, {0.64, 0.42},
-                               {0.12, 0.80}, {0.03, 0.95}, {0.34, 0.82}, {0.30, 0.97}, -1, 1};
-// Fallen into the water, sinking, arms spread.
-constexpr PorterPose kSink{{0.50, 0.56}, {0.50, 0.64}, {0.50, 0.80},
-                           {0.24, 0.62}, {0.04, 0.56}, {0.76, 0.62}, {0.96, 0.56},
-                           {0.40, 0.90}, {0.33, 0.99}, {0.60, 0.90}, {0.67, 0.99}, -1, 1};
+                           {0.53, 0.30}, {0.62, 0.02}, {0.72, 0.29}, {0.92, 0.04},
+                           {0.17, 0.82}, {0.06, 0.95}, {0.51, 0.74}, {0.51, 0.95}, -1, 1,
+                           1.3, true, true};
+// Fallen into the water, sinking: his arms spread wide and hanging limp,
+// elbows a little above the hands, his legs trailing.
+constexpr PorterPose kSink{{0.50, 0.535}, {0.50, 0.615}, {0.50, 0.78},
+                           {0.25, 0.60}, {0.07, 0.67}, {0.75, 0.61}, {0.93, 0.69},
+                           {0.44, 0.88}, {0.38, 0.99}, {0.58, 0.89}, {0.62, 0.97}, -1, 1, 1.3, false};
 // clang-format on
 
 void drawPorter(Pen& pen, const PorterPose& p, double w, double h) {
@@ -75,8 +81,9 @@ void drawPorter(Pen& pen, const PorterPose& p, double w, double h) {
     // legs and feet
     pen.line({hip, at(p.kneeA), footA}, kLegWidth);
     pen.line({hip, at(p.kneeB), footB}, kLegWidth);
-    pen.line({footA, {footA.x + 2.5 * p.toeA, footA.y}}, 2.2);
-    pen.line({footB, {footB.x + 2.5 * p.toeB, footB.y}}, 2.2);
+    const double toeRun = p.pointedToes ? 1.3 : 2.5, toeDrop = p.pointedToes ? 2.2 : 0;
+    pen.line({footA, {footA.x + toeRun * p.toeA, footA.y + toeDrop}}, 2.2);
+    pen.line({footB, {footB.x + toeRun * p.toeB, footB.y + toeDrop}}, 2.2);
     // body, belt and arms
     pen.line({neck, hip}, kBodyWidth);
     pen.line({neck, head}, kLegWidth);
@@ -87,8 +94,24 @@ void drawPorter(Pen& pen, const PorterPose& p, double w, double h) {
     const Pt shoulder{neck.x, neck.y + 1};
     pen.line({shoulder, at(p.elbowA), at(p.handA)}, kArmWidth);
     pen.line({shoulder, at(p.elbowB), at(p.handB)}, kArmWidth);
-    pen.disc(at(p.handA), p.handR);
-    pen.disc(at(p.handB), p.handR);
+    if (p.spreadHands) {
+        // each palm open with its fingers spread wide apart, standing clear
+        // above the end of the arm
+        const Pt a = at(p.handA), b = at(p.handB);
+        pen.pixels({a.x + 1, a.y}, {"#.#.#", "#.#.#", "#####", ".###."});
+        pen.pixels({b.x, b.y}, {"#.#.#", "#.#.#", "#####", ".###."});
+    } else if (p.openHands) {
+        // an open palm seen from the front, fingers together pointing up and
+        // the thumb raised on the side toward his head; each mark keeps its
+        // outer edges where the round hand had them, so that it grows only
+        // inward and the figure fills its box with the same scale
+        const Pt a = at(p.handA), b = at(p.handB);
+        pen.pixels({a.x + 1, a.y + 1}, {"###..", "###..", "###.#", "#####", ".##.."});
+        pen.pixels({b.x - 1, b.y + 1}, {"..###", "..###", "#.###", "#####", "..##."});
+    } else {
+        pen.disc(at(p.handA), p.handR);
+        pen.disc(at(p.handB), p.handR);
+    }
     // the big round head with two light eyes, one pixel each, the same face
     // in every picture
     pen.disc(head, kHeadR);
@@ -96,16 +119,18 @@ void drawPorter(Pen& pen, const PorterPose& p, double w, double h) {
     pen.pixels(head, {"#...#"});
 }
 
-// The parcel: a rounded oblong box with light marks, between the corners
-// (x0, y0) and (x1, y1).
+// The parcel: a rounded oblong box tied with a light string, between the
+// corners (x0, y0) and (x1, y1).
 void drawParcel(Pen& pen, double x0, double y0, double x1, double y1) {
     pen.colour(kInk);
     pen.roundRect(x0, y0, x1, y1, 2.5);
-    // a light string tied round it, once along and once across
+    // the string, once along and once across, knotted where it crosses with
+    // a knot and its two loose ends, so that it is a tied parcel
     const double midX = std::round((x0 + x1) / 2), lid = std::round(y0 + 0.42 * (y1 - y0));
     pen.colour(kWhite);
     pen.roundRect(x0 + 2, lid, x1 - 2, lid + 1, 0);
     pen.roundRect(midX - 0.5, y0 + 2, midX + 0.5, y1 - 2, 0);
+    pen.pixels({midX - 0.5, lid + 0.5}, {".###.", ".###.", "#...#", "#...#"});
 }
 
 struct PorterPicture {
@@ -175,7 +200,7 @@ const PorterPicture& porterPicture(int index) {
 Figure porterFigure(int index, bool carrying) {
     const PorterPicture& pp = porterPicture(index);
     const PorterPose pose = *pp.pose;
-    const Box body = spriteEntry("Indietro", index).extent;
+    const Box body = drawingEntry("Indietro", index).extent;
     const double w = boxWidth(body), h = boxHeight(body);
     Figure f;
     f.elements.push_back({[pose, w, h](Pen& pen) { drawPorter(pen, pose, w, h); }, body});
@@ -188,24 +213,44 @@ Figure porterFigure(int index, bool carrying) {
     return f;
 }
 
-// Leaning out from the last turtle toward the receiver, drawn in outline.
+// Leaning out from the last turtle toward the receiver, drawn in outline:
+// seen from the side, the back leg stretched out behind him and the front
+// knee bent, his body leaning forward, his near arm reaching out straight to
+// the parcel that he holds at arm's length, clear of his head; his face is a
+// single eye. Drawn in units of its box.
+void drawHandOver(Pen& pen, double w, double h) {
+    auto at = [w, h](Pt f) { return Pt{f.x * w, f.y * h}; };
+    const Pt hip = at({0.24, 0.68}), neck = at({0.38, 0.42}), head = at({0.35, 0.20});
+    pen.colour(kInk);
+    pen.line({hip, at({0.12, 0.82}), at({0.02, 0.96})}, kLegWidth);  // back leg
+    pen.line({at({0.02, 0.96}), at({0.10, 0.96})}, 2.2);
+    pen.line({hip, at({0.38, 0.80}), at({0.34, 0.97})}, kLegWidth);  // front leg
+    pen.line({at({0.34, 0.97}), at({0.42, 0.97})}, 2.2);
+    pen.line({neck, hip}, kBodyWidth);
+    pen.line({neck, head}, kLegWidth);
+    pen.line({at({0.40, 0.45}), at({0.53, 0.40}), at({0.66, 0.33})}, kArmWidth);
+    pen.disc(at({0.67, 0.33}), 1.4);
+    pen.disc(head, kHeadR);
+    drawParcel(pen, 0.68 * w, 0.05 * h, w, 0.40 * h);
+    pen.colour(kWhite);
+    pen.pixels({head.x + 2.5, head.y - 1}, {"#"});
+}
+
 Figure handOverFigure() {
-    const Box box = spriteEntry("Omino", 12).extent;
+    const Box box = drawingEntry("Omino", 12).extent;
     const double w = boxWidth(box), h = boxHeight(box);
     Figure f;
-    f.elements.push_back({[w, h](Pen& pen) {
-                              drawPorter(pen, kHandOver, w, h);
-                              drawParcel(pen, 0.62 * w, 0.10 * h, w, 0.44 * h);
-                          },
-                          box, Element::Place::Fit, true});
+    f.elements.push_back({[w, h](Pen& pen) { drawHandOver(pen, w, h); }, box, Element::Place::Fit, true});
     return f;
 }
 
 // ---------------------------------------------------------------------------
-// The fallen porter under a turtle: he sinks with his arms spread, three
-// trails of round bubbles rise from him, growing as they rise, and the parcel
-// floats above. Places are fractions of the box; each bubble is a small ring
-// of whole pixels.
+// The fallen porter under a turtle, seen through the water: the surface is
+// a wavy line across the picture, the parcel he carried floats level on it,
+// the same box as in his hands, and under it he sinks tipped to one side with
+// his arms spread and limp, a column of bubbles rising from his head to the
+// surface, each apart from the next and larger than the one below. Places
+// are fractions of the box; each bubble is a small ring of whole pixels.
 
 enum class BubbleSize { Small, Middle, Large };
 struct Bubble {
@@ -213,46 +258,54 @@ struct Bubble {
     BubbleSize size;
 };
 constexpr Bubble kBubbles[] = {
-    {{0.58, 0.42}, BubbleSize::Small}, {{0.52, 0.34}, BubbleSize::Middle}, {{0.58, 0.25}, BubbleSize::Large},
-    {{0.22, 0.50}, BubbleSize::Small}, {{0.27, 0.40}, BubbleSize::Middle}, {{0.21, 0.28}, BubbleSize::Large},
-    {{0.80, 0.48}, BubbleSize::Small}, {{0.76, 0.37}, BubbleSize::Middle}, {{0.82, 0.24}, BubbleSize::Large},
+    {{0.52, 0.405}, BubbleSize::Small},
+    {{0.46, 0.325}, BubbleSize::Middle},
+    {{0.52, 0.235}, BubbleSize::Large},
 };
 
 void drawBubble(Pen& pen, Pt c, BubbleSize size) {
     pen.colour(kInk);
     switch (size) {
-    case BubbleSize::Small: pen.pixels(c, {".##.", "#..#", "#..#", ".##."}); break;
-    case BubbleSize::Middle: pen.pixels(c, {".###.", "#...#", "#...#", "#...#", ".###."}); break;
-    case BubbleSize::Large: pen.pixels(c, {".####.", "#....#", "#....#", "#....#", "#....#", ".####."}); break;
+    case BubbleSize::Small: pen.pixels(c, {".#.", "#.#", ".#."}); break;
+    case BubbleSize::Middle: pen.pixels(c, {".##.", "#..#", "#..#", ".##."}); break;
+    case BubbleSize::Large: pen.pixels(c, {".###.", "#...#", "#...#", "#...#", ".###."}); break;
     }
 }
 
-// The parcel afloat, seen a little from above and from its right so that it
-// shows as a box: the carried parcel's front with its light string, and its
-// lid and side parted from the front by light edges, the string running on
-// over the lid.
-void drawFloatingParcel(Pen& pen, double x0, double x1, double bottom) {
-    const double d = 3.2, front = d + 0.5;  // depth of the lid and side; top of the front
+// The water's surface: a thin line waving across the whole picture, a crest
+// every kWaveLength pixels, on which the parcel's bottom rests.
+constexpr double kSurface = 0.145;  // fraction of the box's height
+constexpr double kWaveLength = 7.0;
+
+void drawSurface(Pen& pen, double w, double h) {
     pen.colour(kInk);
-    pen.polygon({{x0, front}, {x0 + d, 0}, {x1 + d, 0}, {x1, front}});            // lid
-    pen.polygon({{x1, front}, {x1 + d, 0}, {x1 + d, bottom - d}, {x1, bottom}});  // side
-    pen.roundRect(x0, front, x1, bottom, 1.2);
-    const double midX = (x0 + x1) / 2, lid = front + 0.5 * (bottom - front);
-    pen.colour(kWhite);
-    pen.line({{x0, front - 0.5}, {x1, front - 0.5}, {x1 + d, 0}}, 1.0);  // edges of the lid
-    pen.line({{x1 - 0.5, front}, {x1 - 0.5, bottom}}, 1.0);              // edge of the side
-    pen.line({{x0 + 2, lid}, {x1 - 2, lid}}, 1.2);                       // the string round the front
-    pen.line({{midX, front + 1.5}, {midX, bottom - 1.5}}, 1.2);
-    pen.line({{midX, front}, {midX + d, 0}}, 1.0);  // and over the lid
+    const double y = kSurface * h;
+    for (double x = 0; x < w; x += 0.5) {
+        const double x2 = std::min(w, x + 0.5);
+        pen.line({{x, y - 1.1 * std::sin(2 * std::numbers::pi * x / kWaveLength)},
+                  {x2, y - 1.1 * std::sin(2 * std::numbers::pi * x2 / kWaveLength)}},
+                 1.2);
+    }
 }
 
-Figure fallFigure(const SpriteEntry& s) {
+// How far the sinking porter is tipped, degrees, about his head: his legs
+// trail to one side.
+constexpr double kSinkTilt = 12;
+
+Figure fallFigure(const DrawingEntry& s) {
     const double w = boxWidth(s.extent), h = boxHeight(s.extent);
     Figure f;
     f.elements.push_back({[w, h](Pen& pen) {
-                              drawFloatingParcel(pen, 0.24 * w, 0.70 * w, 0.17 * h);
+                              drawSurface(pen, w, h);
+                              drawParcel(pen, 0.24 * w, 0, 0.76 * w, (kSurface - 0.01) * h);
                               for (const Bubble& b : kBubbles) drawBubble(pen, {b.at.x * w, b.at.y * h}, b.size);
+                              cairo_save(pen.cr());
+                              const Pt head{kSink.head.x * w, kSink.head.y * h};
+                              cairo_translate(pen.cr(), head.x, head.y);
+                              cairo_rotate(pen.cr(), kSinkTilt * kDeg);
+                              cairo_translate(pen.cr(), -head.x, -head.y);
                               drawPorter(pen, kSink, w, h);
+                              cairo_restore(pen.cr());
                           },
                           s.extent});
     return f;
@@ -291,30 +344,37 @@ void drawReceiverBody(Pen& pen) {
     pen.pixels({25.5, 11}, {"#"});
 }
 
-// Both arms stretched forward and down, ready to take the parcel, seen from
-// the side so that they lie against each other like one thick arm, with the
-// two hands cupped at its end. They stay under the parcel the porter holds
-// out to him.
+// While he waits: both elbows bent at his side and the forearms held out
+// level toward the porter, the far one a little higher, each hand a cupped
+// palm turned up with the fingertips and the thumb raised, ready to receive
+// the parcel. They stay under the parcel the porter holds out to him; his
+// head stays clear of it, so he does not lean.
 constexpr Box kReceiverReach{11, 33, 22, 40};
 
 void drawReceiverReach(Pen& pen) {
     pen.colour(kInk);
-    pen.line({{32, 24.5}, {23, 29.4}, {13.2, 31.2}}, kArmWidth);
-    pen.line({{32.5, 26}, {23.5, 31.0}, {14.6, 33.0}}, kArmWidth);
-    pen.disc({12.7, 31.2}, 1.5);
-    pen.disc({14.0, 33.1}, 1.5);
+    pen.line({{30.0, 24.5}, {26.0, 29.5}, {20.5, 31.0}}, kArmWidth);
+    pen.line({{31.5, 26.0}, {26.0, 33.5}, {19.0, 35.5}}, kLegWidth);
+    // the cupped palms, seen from the side, a hollow between the raised
+    // fingertips at the front and the thumb at the back
+    pen.pixels({16.0, 30.5}, {"#......", "#....#.", "##..##.", ".#####."});
+    pen.pixels({14.5, 34.5}, {"#.......", "#.....#.", "##...##.", ".######."});
 }
 
-// The parcel held up behind his back, two pixels clear of his head, on the
-// near arm bent at the elbow; the far arm is hidden behind him.
+// The parcel carried on his back: its corner rests on his shoulder behind
+// his head, and the near arm, bent at the elbow, holds it up with the hand
+// flat under the parcel's bottom; the far arm is hidden behind him.
 constexpr Box kReceiverCarry{30, 58, 3, 43};
 
-void drawReceiverParcel(Pen& pen) { drawParcel(pen, 41, 7, 59, 17); }
+void drawReceiverParcel(Pen& pen) { drawParcel(pen, 37, 14, 59, 24.5); }
 
 void drawReceiverCarry(Pen& pen) {
     pen.colour(kInk);
-    pen.line({{33, 25.5}, {42.5, 31}, {49, 19}}, 2.2);
-    pen.line({{47, 18.2}, {52, 18.2}}, 1.8);  // the hand flat under it
+    pen.colour(kNavy);
+    pen.disc({35.2, 26.0}, 2.6);  // the shoulder the parcel rests on
+    pen.colour(kInk);
+    pen.line({{35.5, 26.5}, {41.5, 33.5}, {47.0, 26.2}}, kLegWidth);
+    pen.ellipse({47.5, 25.6}, 2.4, 1.2, 0);  // the hand flat under it
 }
 
 Figure receiverFigure(int index) {
@@ -366,23 +426,33 @@ void drawHead(Pen& pen, HeadPose pose) {
     }
 }
 
-// The turtle swimming head first, before it is tipped: a high domed shell
-// with rounded ends over a shallow belly, head and neck stretched out in
-// front, a broad front flipper reaching down and back, a small rear flipper.
+// The turtle diving head first, seen from above its back as it tips away
+// from the surface: the oval shell with its scutes, the head stretched out in
+// front on a short thick neck, the two broad front flippers swept back along
+// its sides and the two small rear flippers at the back. Drawn facing left,
+// before it is tipped, in turtle units.
 void drawDivingTurtle(Pen& pen) {
     pen.colour(kInk);
-    pen.ellipse({-5.5, 6.0}, 6.6, 2.4, 38);  // front flipper
-    pen.ellipse({9.5, 4.0}, 3.6, 1.8, 40);   // rear flipper
-    pen.line({{-10, -0.5}, {-16, -0.8}}, 3.2);
-    pen.ellipse({-19.4, -1.0}, 4.2, 3.2, 0);
-    pen.dome(0, 0.2, 12.5, 10.5);
-    pen.ellipse({0, 0}, 12.5, 3.6, 0);
+    pen.ellipse({-1.5, -11.5}, 7.0, 3.0, -26);  // front flippers, broad paddles swept back
+    pen.ellipse({-1.5, 11.5}, 7.0, 3.0, 26);
+    pen.ellipse({9.8, -7.2}, 2.8, 2.0, -35);  // rear flippers
+    pen.ellipse({9.8, 7.2}, 2.8, 2.0, 35);
+    pen.polygon({{11.5, -1.0}, {15.0, 0}, {11.5, 1.0}});  // tail
+    pen.line({{-10, 0}, {-15, 0}}, 4.4);                  // neck
+    pen.ellipse({-18.2, 0}, 4.8, 3.6, 0);                 // head
+    pen.ellipse({0, 0}, 12.5, 8.6, 0);                    // shell
     pen.colour(kShade);
-    pen.line({{-7.5, -1.8}, {-5, -6.6}, {0, -8.2}, {5, -6.6}, {7.5, -1.8}}, 1.1);
-    pen.line({{0, -8.2}, {0, -1.8}}, 1.1);
-    pen.line({{-10.5, -1.0}, {10.5, -1.0}}, 1.0);
+    // the shell's rim, and a row of scutes down the middle of the back
+    pen.ellipse({0, 0}, 10.6, 6.8, 0);
+    pen.colour(kInk);
+    pen.ellipse({0, 0}, 9.4, 5.6, 0);
+    pen.colour(kShade);
+    pen.line({{-9.4, 0}, {-6, -2.6}, {6, -2.6}, {9.4, 0}, {6, 2.6}, {-6, 2.6}, {-9.4, 0}}, 1.1);
+    pen.line({{-2, -2.6}, {-2, 2.6}}, 1.1);
+    pen.line({{2.5, -2.6}, {2.5, 2.6}}, 1.1);
     pen.colour(kWhite);
-    pen.pixels({-20.6, -2.2}, {"#"});
+    pen.pixels({-19.8, -1.6}, {"#"});
+    pen.pixels({-19.8, 1.6}, {"#"});
 }
 
 void mirrorIf(Pen& pen, bool facesRight) {
@@ -438,45 +508,73 @@ Figure turtleFigure(int turtle, int pose, const Box& extent) {
     return f;
 }
 
-// A small turtle facing right with its head raised, pure black.
+// A small turtle facing right with its head raised, pure black, drawn pixel
+// by pixel: a domed shell over its rim, parted from it by a line left
+// see-through, two flippers, and a short neck bent up and forward to a head
+// with a see-through eye.
+constexpr std::array<std::string_view, 18> kLifeMark = {
+    ".................####.", "................######", "................###.##", "................######",
+    "................####..", "...............####...", "......######...###....", "....##########.###....",
+    "...############.##....", "..###############.....", ".################.....", ".################.....",
+    ".#..............##....", "##################....", "..################....", "..###..........####...",
+    ".###............####..", "###..............###..",
+};
+
 Figure lifeFigure(const Box& extent) {
     Figure f;
     f.twoColour = true;
     f.fringe = false;
-    f.elements.push_back({[](Pen& pen) {
-                              cairo_scale(pen.cr(), -1, 1);
-                              drawShell(pen);
-                              cairo_translate(pen.cr(), -11, -4);
-                              drawHead(pen, HeadPose::Raised);
+    // the pixel on which pixels() centres the mark, so that it starts at the box's corner
+    const int midX = extent.x0 + (extent.x1 - extent.x0) / 2, midY = extent.y0 + (extent.y1 - extent.y0) / 2;
+    const Pt centre{midX + 0.5, midY + 0.5};
+    f.elements.push_back({[centre](Pen& pen) {
+                              pen.colour(kBlack);
+                              pen.pixels(centre, kLifeMark);
                           },
-                          extent});
+                          extent, Element::Place::Pixels});
     return f;
 }
 
 // ---------------------------------------------------------------------------
 // Fish: one small dark fish swimming up its lane toward the turtle above,
-// nose first: a plump body, a forked tail, a low fin on its back, nothing
+// nose first: a plump body, a deeply forked tail, a tall fin on its back, nothing
 // under its belly, and a light eye inside the dark near its nose. Lanes 1 to
 // 3 climb to the right, lanes 4 and 5 to the left. The fish is the same in
 // every frame; only its slant changes, chosen so that the tipped fish has the
 // proportions of the frame's box.
 
 constexpr Pt kFishEye{3.1, 0.1};
+constexpr Pt kFishGill{1.0, 0.3};
 
-void drawFish(Pen& pen) {
+// The gill: a short slit of two whole pixels across the body just behind
+// the eye, so that it stays one mark at every slant and cannot pass for a
+// band around the body; it leans with the fish.
+constexpr std::array<std::string_view, 2> kGillAcross = {"#", "#"};
+constexpr std::array<std::string_view, 2> kGillLeansLeft = {".#", "#."};
+constexpr std::array<std::string_view, 2> kGillLeansRight = {"#.", ".#"};
+
+std::span<const std::string_view> gillMark(double slantDeg, bool climbsLeft) {
+    if (slantDeg < 22.5) return kGillAcross;
+    return climbsLeft ? kGillLeansLeft : kGillLeansRight;
+}
+
+void drawFish(Pen& pen, double slantDeg, bool climbsLeft) {
     pen.colour(kInk);
-    pen.polygon({{-4.0, 0}, {-9.4, -2.7}, {-7.8, 0}, {-9.4, 2.7}});  // forked tail
-    pen.polygon({{-2.6, -2.0}, {0.2, -3.2}, {1.6, -2.0}});           // back fin
+    // a deeply forked tail, two broad lobes spread wide apart, joined to the
+    // body by a thick root
+    pen.polygon({{-4.0, -1.3}, {-10.6, -4.2}, {-9.6, -1.2}, {-7.4, 0}, {-9.6, 1.2}, {-10.6, 4.2}, {-4.0, 1.3}});
+    // a tall fin on the back, sloping back to its tip
+    pen.polygon({{-3.2, -2.0}, {-2.4, -5.0}, {2.0, -2.0}});
     pen.ellipse({0, 0}, 5.8, 2.7, 0);
     pen.colour(kShade);
-    pen.line({{0.8, -1.9}, {1.0, 1.9}}, 0.9);  // gill line
+    pen.pixels(kFishGill, gillMark(slantDeg, climbsLeft));
     pen.colour(kWhite);
     pen.pixels(kFishEye, {"#"});
 }
 
 // Corners of the fish's outline, to measure it when tipped.
 std::vector<Pt> fishOutline() {
-    std::vector<Pt> pts = {{-9.4, -2.7}, {-9.4, 2.7}, {-7.8, 0}, {0.2, -3.2}};
+    std::vector<Pt> pts = {{-10.6, -4.2}, {-10.6, 4.2}, {-9.6, -1.2}, {-9.6, 1.2}, {-2.4, -5.0}};
     for (int i = 0; i < 72; ++i) {
         const double a = i * 5 * kDeg;
         pts.push_back({5.8 * std::cos(a), 2.7 * std::sin(a)});
@@ -516,7 +614,7 @@ Figure fishFigure(int lane, const Box& extent) {
     f.elements.push_back({[climbsLeft, slant](Pen& pen) {
                               mirrorIf(pen, climbsLeft);
                               cairo_rotate(pen.cr(), -slant * kDeg);
-                              drawFish(pen);
+                              drawFish(pen, slant, climbsLeft);
                           },
                           extent});
     return f;
@@ -528,7 +626,7 @@ int setNumber(std::string_view set, std::string_view prefix) {
 
 }  // namespace
 
-Figure figureFor(const SpriteEntry& s) {
+Figure figureFor(const DrawingEntry& s) {
     if (s.set == "Omino") return s.index == 12 ? handOverFigure() : porterFigure(s.index, true);
     if (s.set == "Indietro") return porterFigure(s.index, false);
     if (s.set == "Raccoglicasse") return receiverFigure(s.index);

@@ -3,12 +3,12 @@
 // the fallen porter and the life marks.
 #pragma once
 
+#include "drawing_table.h"
 #include "render.h"
-#include "sprite_table.h"
 
 namespace picturegen {
 
 // The figure of one sprite picture; throws for a sprite the table lacks.
-Figure figureFor(const SpriteEntry& sprite);
+Figure figureFor(const DrawingEntry& sprite);
 
 }  // namespace picturegen

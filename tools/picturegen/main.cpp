@@ -1,7 +1,7 @@
 // morvaine-picturegen OUTDIR
 // morvaine-picturegen --icons OUTDIR
 //
-// Draws the 73 sprite pictures and the background of the game and writes them
+// Draws every sprite picture and the background of the game and writes them
 // into OUTDIR as <Set>_<index>.gif and background.jpg; with --icons, the
 // game's icons as morvaine-<size>.png. The output is the same, byte for
 // byte, on every run.
@@ -10,11 +10,11 @@
 #include <iostream>
 
 #include "background.h"
+#include "drawing_table.h"
 #include "encode.h"
 #include "figures.h"
 #include "icon.h"
 #include "render.h"
-#include "sprite_table.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
     try {
         std::filesystem::create_directories(out);
         int failures = 0;
-        for (const SpriteEntry& s : kSprites) {
+        for (const DrawingEntry& s : kDrawings) {
             const IndexedPicture pic = renderFigure(s.width(), s.height(), figureFor(s));
             const Box got = darkExtent(pic);
             if (!(got == s.extent)) {

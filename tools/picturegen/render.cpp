@@ -119,7 +119,10 @@ Rect inkExtents(const Element& e) {
 // dark pixels do not reach yet, a quarter pixel at a time.
 cairo_matrix_t fitElement(const Element& e, int width, int height) {
     const Rect ink = inkExtents(e);
-    double grow[4] = {0, 0, 0, 0};  // left, right, top, bottom
+    // An outlined element's outline lies a pixel outside its ink: start that
+    // much inside the box so that the outline is not cut off at its edges.
+    const double start = e.outlined ? -1 : 0;
+    double grow[4] = {start, start, start, start};  // left, right, top, bottom
     for (int step = 0; step < 80; ++step) {
         const double left = e.box.x0 - grow[0];
         const double right = e.box.x1 + 1 + grow[1];
@@ -199,7 +202,11 @@ void Pen::shape(PathFn path, const void* data, double width) {
 }
 
 void Pen::pixels(Pt at, std::initializer_list<std::string_view> rows) {
-    if (rows.size() == 0 || !source()) return;
+    pixels(at, std::span<const std::string_view>(rows.begin(), rows.size()));
+}
+
+void Pen::pixels(Pt at, std::span<const std::string_view> rows) {
+    if (rows.empty() || !source()) return;
     double x = at.x, y = at.y;
     cairo_user_to_device(cr_, &x, &y);
     const int w = static_cast<int>(rows.begin()->size()), h = static_cast<int>(rows.size());

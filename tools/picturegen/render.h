@@ -12,12 +12,13 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "drawing_table.h"
 #include "palette.h"
-#include "sprite_table.h"
 
 namespace picturegen {
 
@@ -53,6 +54,7 @@ public:
     // scale: each row is a string, '#' a pixel in the current colour, '.'
     // none. The mark is centred on the pixel holding `at`.
     void pixels(Pt at, std::initializer_list<std::string_view> rows);
+    void pixels(Pt at, std::span<const std::string_view> rows);
 
     cairo_t* cr() const { return cr_; }
 

@@ -1,17 +1,23 @@
 // morvaine-replay: runs a script of timed key-downs through the game on the
 // virtual clock and prints every change of a sprite's visible flag.
 //
-//   morvaine-replay SCRIPT [--until MS] [--sound-ms MS] [--frame MS:FILE.png]...
+//   morvaine-replay [--until MS] [--sound-ms MS] [--frame MS:FILE.png]... SCRIPT
+//
+// Options go before or after the script; --help tells all.
 #include <png.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iostream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "host/runtime/wav_check.h"
 #include "replay.h"
 #include "scene/decoding/picture_decoder.h"
 
@@ -45,59 +51,122 @@ bool writePng(const std::string& path, const std::vector<std::uint32_t>& frame) 
     return std::fclose(f) == 0 && ok;
 }
 
-int usage() {
-    std::fprintf(stderr, "usage: morvaine-replay SCRIPT [--until MS] [--sound-ms MS] [--frame MS:FILE.png]...\n");
+void printUsage(std::FILE* to) {
+    std::fprintf(to,
+                 "usage: morvaine-replay [OPTION]... SCRIPT [OPTION]...\n"
+                 "Plays SCRIPT's timed key-downs through the game on the virtual clock and prints\n"
+                 "every change of a sprite's visible flag, in the order the handlers make them:\n"
+                 "\"1600 show Fish1(1)\".\n"
+                 "\n"
+                 "  --until MS           run to MS (by default to the last key-down)\n"
+                 "  --sound-ms MS        each sound plays MS milliseconds, at most %lld (0 unless told)\n"
+                 "  --frame MS:FILE.png  write the frame as it stands at MS to FILE.png; may be repeated\n"
+                 "  --help               print this and exit\n"
+                 "\n"
+                 "SCRIPT has one key-down a line: the milliseconds since start, a key and an\n"
+                 "optional modifier mask (1 Shift, 2 Ctrl, 4 Alt, added up). A key is one of\n"
+                 "%s, or a virtual-key number from %llu to %llu. Times never go\n"
+                 "back; '#' starts a comment.\n"
+                 "A key-down in the same millisecond as a due tick comes after the tick, as the\n"
+                 "virtual run has it; the real game takes events in the order they happen.\n"
+                 "Times are whole milliseconds from 0 to %llu.\n"
+                 "\n"
+                 "Exit status: 0 played, 1 a file could not be read or written, 2 a bad option,\n"
+                 "value or script line (one line on stderr names it).\n",
+                 static_cast<long long>(std::chrono::milliseconds(morvaine::kLongestSound).count()),
+                 morvaine::scriptKeyNames().c_str(), static_cast<unsigned long long>(morvaine::kLowestKeyCode),
+                 static_cast<unsigned long long>(morvaine::kHighestKeyCode),
+                 static_cast<unsigned long long>(morvaine::kLatestScriptMs));
+}
+
+// One line naming what is wrong, and exit status 2.
+int refuse(const std::string& what) {
+    std::fprintf(stderr, "morvaine-replay: %s (morvaine-replay --help tells more)\n", what.c_str());
     return 2;
 }
 
-bool parseMs(const char* text, std::uint64_t& ms) {
-    char* end = nullptr;
-    ms = std::strtoull(text, &end, 10);
-    return end != text && (*end == '\0' || *end == ':');
+std::string quoted(const std::string& text) { return "\"" + text + "\""; }
+
+struct CommandLine {
+    std::string script;
+    morvaine::ReplayOptions options;
+    std::multimap<std::uint64_t, std::string> frameFiles;
+};
+
+// Reads the command line into line; on a fault, the message.
+std::optional<std::string> readCommandLine(int argc, char** argv, CommandLine& line) {
+    const std::uint64_t longestSoundMs =
+        static_cast<std::uint64_t>(std::chrono::milliseconds(morvaine::kLongestSound).count());
+    const std::string latest = std::to_string(morvaine::kLatestScriptMs);
+    bool haveScript = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (!arg.starts_with("-")) {
+            if (haveScript) return "one script only, but " + quoted(line.script) + " and " + quoted(arg);
+            line.script = arg;
+            haveScript = true;
+            continue;
+        }
+        if (arg != "--until" && arg != "--sound-ms" && arg != "--frame") return "unknown option " + quoted(arg);
+        if (i + 1 >= argc) return arg + " needs a value";
+        const std::string value = argv[++i];
+        std::uint64_t ms = 0;
+        if (arg == "--until") {
+            if (!morvaine::parseWholeNumber(value, morvaine::kLatestScriptMs, ms))
+                return "--until " + quoted(value) + ": not whole milliseconds from 0 to " + latest;
+            line.options.until = ms;
+        } else if (arg == "--sound-ms") {
+            if (!morvaine::parseWholeNumber(value, longestSoundMs, ms))
+                return "--sound-ms " + quoted(value) + ": not whole milliseconds from 0 to " +
+                       std::to_string(longestSoundMs);
+            line.options.soundMs = ms;
+        } else {
+            const std::size_t colon = value.find(':');
+            if (colon == std::string::npos || colon + 1 == value.size())
+                return "--frame " + quoted(value) + ": not MS:FILE.png";
+            if (!morvaine::parseWholeNumber(std::string_view(value).substr(0, colon), morvaine::kLatestScriptMs, ms))
+                return "--frame " + quoted(value) + ": the time is not whole milliseconds from 0 to " + latest;
+            line.options.frameTimes.push_back(ms);
+            line.frameFiles.emplace(ms, value.substr(colon + 1));
+        }
+    }
+    if (!haveScript) return std::string("no script given");
+    return std::nullopt;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) return usage();
-    morvaine::ReplayOptions options;
-    std::multimap<std::uint64_t, std::string> frameFiles;
-    for (int i = 2; i < argc; ++i) {
-        const std::string arg = argv[i];
-        std::uint64_t ms = 0;
-        if (i + 1 >= argc) return usage();
-        const char* value = argv[++i];
-        if (arg == "--until" && parseMs(value, ms)) {
-            options.until = ms;
-        } else if (arg == "--sound-ms" && parseMs(value, ms)) {
-            options.soundMs = ms;
-        } else if (arg == "--frame" && parseMs(value, ms) && std::strchr(value, ':')) {
-            options.frameTimes.push_back(ms);
-            frameFiles.emplace(ms, std::strchr(value, ':') + 1);
-        } else {
-            return usage();
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--help") == 0) {
+            printUsage(stdout);
+            return 0;
         }
-    }
-    std::ifstream script(argv[1]);
+    CommandLine line;
+    if (const auto fault = readCommandLine(argc, argv, line)) return refuse(*fault);
+    std::ifstream script(line.script);
     if (!script) {
-        std::fprintf(stderr, "morvaine-replay: can't read %s\n", argv[1]);
+        std::fprintf(stderr, "morvaine-replay: can't read %s\n", line.script.c_str());
         return 1;
     }
     std::string error;
     const auto events = morvaine::parseScript(script, error);
-    if (!events) {
-        std::fprintf(stderr, "morvaine-replay: %s: %s\n", argv[1], error.c_str());
-        return 1;
-    }
+    if (!events) return refuse(line.script + ": " + error);
+    // A frame after the end of the run would never be drawn.
+    const std::uint64_t end = std::max(line.options.until.value_or(0), events->empty() ? 0 : events->back().ms);
+    for (const std::uint64_t ms : line.options.frameTimes)
+        if (ms > end)
+            return refuse("--frame at " + std::to_string(ms) + " comes after the end of the run, " +
+                          std::to_string(end) + "; --until sets the end");
     auto pictures = std::make_unique<morvaine::ScenePictures>();
     if (!morvaine::decodeScenePictures(*pictures, error)) {
         std::fprintf(stderr, "morvaine-replay: %s\n", error.c_str());
         return 1;
     }
     bool written = true;
-    morvaine::replay(*events, options, *pictures, std::cout,
+    morvaine::replay(*events, line.options, *pictures, std::cout,
                      [&](std::uint64_t ms, const std::vector<std::uint32_t>& frame) {
-                         const auto [first, last] = frameFiles.equal_range(ms);
+                         const auto [first, last] = line.frameFiles.equal_range(ms);
                          for (auto it = first; it != last; ++it)
                              if (!writePng(it->second, frame)) {
                                  std::fprintf(stderr, "morvaine-replay: can't write %s\n", it->second.c_str());

@@ -11,20 +11,16 @@ namespace morvaine {
 
 namespace {
 
-template <typename T>
-bool parseNumber(const std::string& word, T& value) {
-    const char* end = word.data() + word.size();
-    const auto [p, ec] = std::from_chars(word.data(), end, value);
-    return ec == std::errc() && p == end;
-}
-
 bool parseKey(const std::string& word, std::uint16_t& code) {
     for (const KeyRoleInfo& k : kKeyRoles)
         if (k.keyName == word) {
             code = k.keyCode;
             return true;
         }
-    return parseNumber(word, code);
+    std::uint64_t number = 0;
+    if (!parseWholeNumber(word, kHighestKeyCode, number) || number < kLowestKeyCode) return false;
+    code = static_cast<std::uint16_t>(number);
+    return true;
 }
 
 // The frames are taken from the compositor when asked for; nothing is shown.
@@ -34,24 +30,49 @@ class FrameOnly final : public Screen {
 
 }  // namespace
 
+bool parseWholeNumber(std::string_view text, std::uint64_t max, std::uint64_t& value) {
+    const char* end = text.data() + text.size();
+    std::uint64_t parsed = 0;
+    if (text.empty() || text.front() < '0' || text.front() > '9') return false;
+    const auto [p, ec] = std::from_chars(text.data(), end, parsed);
+    if (ec != std::errc() || p != end || parsed > max) return false;
+    value = parsed;
+    return true;
+}
+
+std::string scriptKeyNames() {
+    std::string names;
+    for (const KeyRoleInfo& k : kKeyRoles) names += (names.empty() ? "" : ", ") + std::string(k.keyName);
+    return names;
+}
+
 std::optional<std::vector<ScriptEvent>> parseScript(std::istream& in, std::string& error) {
     std::vector<ScriptEvent> events;
     std::string line;
     for (int number = 1; std::getline(in, line); ++number) {
-        std::istringstream words(line);
+        const auto fail = [&](const std::string& why) {
+            error = "line " + std::to_string(number) + ": " + why;
+            return std::nullopt;
+        };
+        std::istringstream words(line.substr(0, line.find('#')));
         std::string ms, key, shift, extra;
-        if (!(words >> ms) || ms.starts_with('#')) continue;
+        if (!(words >> ms)) continue;
         ScriptEvent e{0, 0, 0};
-        const bool ok = (words >> key) && parseNumber(ms, e.ms) && parseKey(key, e.keyCode) &&
-                        (!(words >> shift) || parseNumber(shift, e.shift)) && !(words >> extra);
-        if (!ok) {
-            error = "line " + std::to_string(number) + ": expected milliseconds, a key and an optional modifier mask";
-            return std::nullopt;
+        std::uint64_t mask = 0;
+        if (!parseWholeNumber(ms, kLatestScriptMs, e.ms))
+            return fail("\"" + ms + "\" is not a time: whole milliseconds from 0 to " +
+                        std::to_string(kLatestScriptMs));
+        if (!(words >> key)) return fail("no key after the time");
+        if (!parseKey(key, e.keyCode))
+            return fail("\"" + key + "\" is not a key: " + scriptKeyNames() + " or a virtual-key number from " +
+                        std::to_string(kLowestKeyCode) + " to " + std::to_string(kHighestKeyCode));
+        if (words >> shift) {
+            if (!parseWholeNumber(shift, kHighestModifierMask, mask))
+                return fail("\"" + shift + "\" is not a modifier mask: 1 Shift, 2 Ctrl, 4 Alt, added up");
+            e.shift = static_cast<std::uint16_t>(mask);
         }
-        if (!events.empty() && e.ms < events.back().ms) {
-            error = "line " + std::to_string(number) + ": times must not go back";
-            return std::nullopt;
-        }
+        if (words >> extra) return fail("\"" + extra + "\" after the modifier mask; '#' starts a comment");
+        if (!events.empty() && e.ms < events.back().ms) return fail("times must not go back");
         events.push_back(e);
     }
     return events;

@@ -5,9 +5,11 @@
 //   1600 show Fish1(1)
 //
 // A script has one key-down a line: the milliseconds since start, then a
-// key name (Esc, F1, F2, Left, Right) or a virtual-key number, and an
-// optional modifier mask (1 Shift, 2 Ctrl, 4 Alt). Blank lines and lines
-// starting with '#' are skipped. Lines must come in time order.
+// key name (scriptKeyNames()) or a virtual-key number, and an optional
+// modifier mask (1 Shift, 2 Ctrl, 4 Alt). Blank lines are skipped, and '#'
+// starts a comment, on a line of its own or after a key. Lines must come in
+// time order. A key-down in the same millisecond as a due tick comes after
+// the tick, as in the virtual run.
 #pragma once
 
 #include <cstdint>
@@ -16,11 +18,19 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "scene/scene.h"
 
 namespace morvaine {
+
+// The latest time a script or the command line may name: a day of play.
+inline constexpr std::uint64_t kLatestScriptMs = 24ull * 60 * 60 * 1000;
+// Virtual-key numbers, and the modifier masks of Shift, Ctrl and Alt.
+inline constexpr std::uint64_t kLowestKeyCode = 1;
+inline constexpr std::uint64_t kHighestKeyCode = 254;
+inline constexpr std::uint64_t kHighestModifierMask = 7;
 
 struct ScriptEvent {
     std::uint64_t ms;
@@ -28,7 +38,14 @@ struct ScriptEvent {
     std::uint16_t shift;
 };
 
-// Returns the events, or nothing with a message naming the bad line.
+// A whole number written in decimal digits and nothing else, at most max.
+bool parseWholeNumber(std::string_view text, std::uint64_t max, std::uint64_t& value);
+
+// The key names a script may use, "Esc, F1, ...".
+std::string scriptKeyNames();
+
+// Returns the events, or nothing with a message naming the bad line
+// ("line 3: ...").
 std::optional<std::vector<ScriptEvent>> parseScript(std::istream& in, std::string& error);
 
 struct ReplayOptions {

@@ -3,6 +3,7 @@
 // buttons with their labels, and the LEFT and RIGHT dials with the arrow
 // labels under them. Boxes in the picture's pixels; each works as the key
 // the rules give its role (morvaine_key_role_*).
+/* exported morvaineControls */
 const morvaineControls = (() => {
   function keyFor(roleName) {
     for (let role = 0; role < Module._morvaine_key_role_count(); ++role)
@@ -10,8 +11,15 @@ const morvaineControls = (() => {
     throw new Error(`no key has the role ${roleName}`);
   }
   const control = (name, role, x, y, w, h) => ({
-    name, role, x, y, w, h,
-    get key() { return keyFor(role); },
+    name,
+    role,
+    x,
+    y,
+    w,
+    h,
+    get key() {
+      return keyFor(role);
+    },
   });
   const controls = [
     control('GAME A', 'game A', 626, 52, 126, 28),
@@ -24,5 +32,5 @@ const morvaineControls = (() => {
     return controls.find((c) => x >= c.x && x < c.x + c.w && y >= c.y && y < c.y + c.h) ?? null;
   }
 
-  return { controls, at };
+  return { at };
 })();

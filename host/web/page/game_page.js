@@ -2,37 +2,31 @@
 // browser, starts the game, draws each changed box of its frame into the
 // canvas, delivers key-downs and presses on the drawn controls one handler
 // at a time, wakes the runtime when its next timer is due (and not at all
-// while no timer is on), and shows the game switched off after Esc.
+// while no timer is on), asks for full screen on its control or F, and
+// shows the game switched off after Esc.
 //
-// window.morvaine is for the tests and the benchmark: the change log of the
-// visible flags, the keys delivered, the sounds, and, with ?clock=virtual,
-// a virtual clock they move themselves.
+// The page players load keeps no logs and reads nothing from its address:
+// the test build alone adds page/test_hooks.js, which the page tells what
+// happens and which may run the game on a virtual clock.
+/* global morvaineTestHooks, morvaineStart, morvaineKeymap, morvaineSound, morvaineControls */
 (() => {
-  const W = 789, H = 474;
-  // The logs keep the latest this many entries, hours of play.
-  const kLogLimit = 200000;
-  const params = new URLSearchParams(location.search);
-  const virtualClock = params.get('clock') === 'virtual';
-  const soundMs = Number(params.get('soundMs') ?? 0);
+  const W = 789,
+    H = 474;
+  const hooks = typeof morvaineTestHooks === 'undefined' ? null : morvaineTestHooks;
+  const virtualClock = hooks ? hooks.virtualClock : false;
+  const kFullScreenKey = 70; // F: no key of the game's
 
   const canvas = document.getElementById('console');
   const context = canvas.getContext('2d', { alpha: false });
-  const log = [];
-  const keys = [];
   let frameImage = null;
-  let firstFrame = null;
-  let epoch = 0;
+  let drawn = false;
   let off = false;
   let busy = false;
   let wakeTimer = null;
-  let wakeAt = null;
   const queue = [];
   let settledWaiters = [];
 
-  function fail(message) {
-    document.getElementById('message').textContent = `The game can't start: ${message}`;
-    document.body.classList.add('failed');
-  }
+  const fail = (message) => morvaineStart.fail(message);
 
   // The frame lives in the game's memory, RGBA bytes as the canvas takes them.
   function frame() {
@@ -47,14 +41,11 @@
     fail,
     present(x, y, w, h) {
       context.putImageData(frame(), 0, 0, x, y, w, h);
-      if (firstFrame === null) {
-        firstFrame = { drawn: performance.now() };
-        requestAnimationFrame(() => { firstFrame.shown = performance.now(); });
+      if (!drawn) {
+        drawn = true;
+        performance.mark('morvaine-first-frame-drawn');
+        requestAnimationFrame(() => performance.mark('morvaine-first-frame-shown'));
       }
-    },
-    logChange(ms, set, index, visible) {
-      log.push(`${ms} ${visible ? 'show' : 'hide'} ${set}(${index})`);
-      if (log.length > kLogLimit) log.splice(0, kLogLimit / 2);
     },
   };
 
@@ -62,13 +53,17 @@
     const count = Module._morvaine_file_count();
     const scratch = new OffscreenCanvas(1, 1);
     const draw = scratch.getContext('2d', { willReadFrequently: true });
-    const bitmaps = await Promise.all(Array.from({ length: count }, (_, file) => {
-      const at = Module._morvaine_file_data(file), size = Module._morvaine_file_size(file);
-      const blob = new Blob([HEAPU8.slice(at, at + size)], { type: UTF8ToString(Module._morvaine_file_type(file)) });
-      return createImageBitmap(blob, { colorSpaceConversion: 'none', premultiplyAlpha: 'none' });
-    }));
+    const bitmaps = await Promise.all(
+      Array.from({ length: count }, (_, file) => {
+        const at = Module._morvaine_file_data(file),
+          size = Module._morvaine_file_size(file);
+        const blob = new Blob([HEAPU8.slice(at, at + size)], { type: UTF8ToString(Module._morvaine_file_type(file)) });
+        return createImageBitmap(blob, { colorSpaceConversion: 'none', premultiplyAlpha: 'none' });
+      })
+    );
     bitmaps.forEach((bitmap, file) => {
-      const width = bitmap.width, height = bitmap.height;
+      const width = bitmap.width,
+        height = bitmap.height;
       const to = Module._morvaine_picture_buffer(file, width, height);
       if (to) {
         scratch.width = width;
@@ -85,7 +80,6 @@
   function cancelWake() {
     if (wakeTimer !== null) clearTimeout(wakeTimer);
     wakeTimer = null;
-    wakeAt = null;
   }
 
   // What the game answered: milliseconds to its next tick, -1 none, -2 ended.
@@ -93,21 +87,13 @@
     cancelWake();
     if (delay === -2) return switchOff();
     if (virtualClock || delay < 0 || busy) return;
-    wakeAt = performance.now() + delay;
     wakeTimer = setTimeout(wake, delay);
   }
 
-  // The ticks each of the last wake-ups delivered, for the tests.
-  const wakes = [];
   function wake() {
     wakeTimer = null;
-    wakeAt = null;
     if (busy || off) return;
-    const before = Module._morvaine_ticks();
-    const delay = Module._morvaine_wake();
-    wakes.push({ at: performance.now(), ticks: Module._morvaine_ticks() - before });
-    if (wakes.length > 256) wakes.shift();
-    after(delay);
+    after(hooks ? hooks.wake() : Module._morvaine_wake());
   }
 
   // ------------------------------------------------------------ keys
@@ -126,10 +112,10 @@
     while (queue.length && !off) {
       const key = queue.shift();
       key.delivered = performance.now();
-      keys.push(key);
-      if (keys.length > kLogLimit) keys.splice(0, kLogLimit / 2);
-      delay = await Module.ccall('morvaine_key', 'number', ['number', 'number'], [key.keyCode, key.shift],
-                                 { async: true });
+      if (hooks) hooks.delivered(key);
+      delay = await Module.ccall('morvaine_key', 'number', ['number', 'number'], [key.keyCode, key.shift], {
+        async: true,
+      });
       key.returned = performance.now();
       if (delay === -2) break;
     }
@@ -146,14 +132,17 @@
     const keyCode = morvaineKeymap.virtualKey(e);
     if (morvaineKeymap.isGameKey(keyCode)) e.preventDefault();
     morvaineSound.unlock();
+    // F with no modifier also asks for full screen; the game gets it too,
+    // as on the desktop, and does nothing with it.
+    if (keyCode === kFullScreenKey && !e.repeat && morvaineKeymap.modifierMask(e) === 0) toggleFullScreen();
     deliver(keyCode, morvaineKeymap.modifierMask(e));
   }
 
   function onPointerDown(e) {
     if (off) return;
     const box = canvas.getBoundingClientRect();
-    const x = Math.floor((e.clientX - box.left) * W / box.width);
-    const y = Math.floor((e.clientY - box.top) * H / box.height);
+    const x = Math.floor(((e.clientX - box.left) * W) / box.width);
+    const y = Math.floor(((e.clientY - box.top) * H) / box.height);
     const control = morvaineControls.at(x, y);
     if (!control) return;
     e.preventDefault();
@@ -170,19 +159,47 @@
     document.getElementById('switch-on').focus();
   }
 
+  // ------------------------------------------------------------ full screen
+  // The whole page in full screen and, where the browser lets a page turn
+  // it, the screen held landscape; the page lays itself out again on the
+  // resize and the game goes on as it was, in and out. Older WebKit has
+  // only the prefixed calls; an iPhone's Safari has none for a page.
+  const root = document.documentElement;
+  const requestFull = root.requestFullscreen || root.webkitRequestFullscreen;
+  const exitFull = document.exitFullscreen || document.webkitExitFullscreen;
+  const fullScreenElement = () => document.fullscreenElement || document.webkitFullscreenElement || null;
+  const canFullScreen = !!requestFull && (document.fullscreenEnabled || document.webkitFullscreenEnabled) === true;
+
+  function toggleFullScreen() {
+    if (!canFullScreen) return;
+    if (fullScreenElement()) {
+      Promise.resolve(exitFull.call(document)).catch(() => {});
+      return;
+    }
+    Promise.resolve(requestFull.call(root, { navigationUI: 'hide' }))
+      .then(() => (screen.orientation && screen.orientation.lock ? screen.orientation.lock('landscape') : null))
+      .catch(() => {});
+  }
+
   // ------------------------------------------------------------ layout
   // Whole steps of the console's size where the page has room, else as
   // large as fits; centred on whole pixels, so that no pixel is split.
   function fit() {
     const room = Math.min(innerWidth / W, innerHeight / H);
     const scale = room >= 1 ? Math.floor(room) : room;
-    const w = Math.floor(W * scale), h = Math.floor(H * scale);
+    const w = Math.floor(W * scale),
+      h = Math.floor(H * scale);
     canvas.style.width = `${w}px`;
     canvas.style.height = `${h}px`;
     canvas.classList.toggle('smaller', scale < 1);
     const stage = document.getElementById('stage');
     stage.style.left = `${Math.max(0, Math.floor((innerWidth - w) / 2))}px`;
     stage.style.top = `${Math.max(0, Math.floor((innerHeight - h) / 2))}px`;
+    // The full-screen control in the page's corner only where the console
+    // leaves it room, never over the console; F works everywhere.
+    const button = document.getElementById('full-screen');
+    const free = Math.max(innerWidth - w, innerHeight - h) / 2;
+    button.hidden = !canFullScreen || free < 56;
   }
 
   async function boot() {
@@ -191,43 +208,34 @@
     } catch (e) {
       return fail(`the pictures can't be decoded (${e})`);
     }
-    if (!Module._morvaine_start(virtualClock ? 1 : 0, soundMs)) return;
-    epoch = Module._morvaine_epoch();
+    if (!(hooks ? hooks.start() : Module._morvaine_start())) return;
     window.addEventListener('keydown', onKeyDown);
     canvas.addEventListener('pointerdown', onPointerDown);
     document.getElementById('switch-on').addEventListener('click', () => location.reload());
+    document.getElementById('full-screen').addEventListener('click', toggleFullScreen);
     after(virtualClock ? -1 : Module._morvaine_wake());
-    window.morvaine.started = true;
+    morvaineStart.running();
+    document.body.classList.add('running');
+    if (hooks) {
+      hooks.attach({
+        settled: () => (busy ? new Promise((resolve) => settledWaiters.push(resolve)) : Promise.resolve()),
+        isOff: () => off,
+        isBusy: () => busy,
+        wakePending: () => wakeTimer !== null,
+        after,
+      });
+    }
+    registerServiceWorker();
+  }
+
+  // The copy of the page, its files and its sound that plays offline
+  // (service_worker.js); a browser that has none plays online only.
+  function registerServiceWorker() {
+    if (!('serviceWorker' in navigator)) return;
+    navigator.serviceWorker.register('service_worker.js', { updateViaCache: 'none' }).catch(() => {});
   }
 
   fit();
   window.addEventListener('resize', fit);
-
-  const settled = () => (busy ? new Promise((resolve) => settledWaiters.push(resolve)) : Promise.resolve());
-  window.morvaine = {
-    started: false,
-    log: () => log.join('\n') + (log.length ? '\n' : ''),
-    keys: () => keys.map((k) => Object.assign({}, k)),
-    sounds: () => morvaineSound.plays.map((p) => Object.assign({}, p)),
-    // Page time (performance.now) to the game clock's milliseconds.
-    gameMs: (pageMs) => pageMs - epoch,
-    firstFrame: () => firstFrame,
-    isOff: () => off,
-    isBusy: () => busy,
-    wakePending: () => wakeTimer !== null,
-    wakes: () => wakes.map((w) => Object.assign({}, w)),
-    wakeAt: () => wakeAt,
-    settled,
-    ticks: () => (busy ? null : Module._morvaine_ticks()),
-    now: () => (busy ? null : Module._morvaine_now()),
-    // The virtual clock: every tick due up to ms, each at its due time.
-    advanceTo: async (ms) => {
-      await settled();
-      if (!virtualClock) throw new Error('the page runs on the real clock');
-      after(Module._morvaine_advance_to(ms));
-    },
-    pixels: () => Array.from(context.getImageData(0, 0, W, H).data),
-  };
-
   Module.onRuntimeInitialized = boot;
 })();

@@ -2,18 +2,49 @@
 // the same as the desktop game gives (host/sdl/keymap.cpp): letters, digits,
 // F1 to F12, the keypad's digits and operators, and the named keys below;
 // 0 for any other key.
+/* exported morvaineKeymap */
 const morvaineKeymap = (() => {
   const named = {
-    Backspace: 8, Tab: 9, Enter: 13, Pause: 19, CapsLock: 20, Escape: 27, ' ': 32,
-    PageUp: 33, PageDown: 34, End: 35, Home: 36, ArrowLeft: 37, ArrowUp: 38,
-    ArrowRight: 39, ArrowDown: 40, PrintScreen: 44, Insert: 45, Delete: 46,
-    Shift: 16, Control: 17, Alt: 18, AltGraph: 18, ContextMenu: 93,
-    NumLock: 144, ScrollLock: 145, ';': 186, '=': 187, ',': 188, '-': 189,
+    Backspace: 8,
+    Tab: 9,
+    Enter: 13,
+    Pause: 19,
+    CapsLock: 20,
+    Escape: 27,
+    ' ': 32,
+    PageUp: 33,
+    PageDown: 34,
+    End: 35,
+    Home: 36,
+    ArrowLeft: 37,
+    ArrowUp: 38,
+    ArrowRight: 39,
+    ArrowDown: 40,
+    PrintScreen: 44,
+    Insert: 45,
+    Delete: 46,
+    Shift: 16,
+    Control: 17,
+    Alt: 18,
+    AltGraph: 18,
+    ContextMenu: 93,
+    NumLock: 144,
+    ScrollLock: 145,
+    ';': 186,
+    '=': 187,
+    ',': 188,
+    '-': 189,
   };
   // The keypad by where the key is, whatever Num Lock says.
   const keypad = {
-    NumpadMultiply: 106, NumpadAdd: 107, NumpadSubtract: 109, NumpadDecimal: 110,
-    NumpadDivide: 111, NumpadEnter: 0, NumpadEqual: 0, NumpadComma: 0,
+    NumpadMultiply: 106,
+    NumpadAdd: 107,
+    NumpadSubtract: 109,
+    NumpadDecimal: 110,
+    NumpadDivide: 111,
+    NumpadEnter: 0,
+    NumpadEqual: 0,
+    NumpadComma: 0,
   };
 
   function virtualKey(e) {

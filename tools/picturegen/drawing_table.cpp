@@ -1,11 +1,11 @@
-#include "sprite_table.h"
+#include "drawing_table.h"
 
 #include <stdexcept>
 
 namespace picturegen {
 
-const SpriteEntry& spriteEntry(std::string_view set, int index) {
-    for (const SpriteEntry& s : kSprites)
+const DrawingEntry& drawingEntry(std::string_view set, int index) {
+    for (const DrawingEntry& s : kDrawings)
         if (s.set == set && s.index == index) return s;
     throw std::runtime_error("no sprite " + std::string(set) + "(" + std::to_string(index) + ")");
 }

@@ -1,6 +1,6 @@
-// The sprite pictures of the scene: set, index and the box that the dark
-// figure must fill exactly; each picture's size is its sprite's box in the
-// scene's own table.
+// The generator's drawing table: for each sprite picture of the scene, its
+// set, index and the box that the dark figure must fill exactly. Each
+// picture's size is its sprite's box in the scene's own sprite table.
 #pragma once
 
 #include <array>
@@ -17,7 +17,7 @@ struct Box {
     bool operator==(const Box&) const = default;
 };
 
-struct SpriteEntry {
+struct DrawingEntry {
     std::string_view set;
     int index;
     Box extent;  // smallest rectangle holding the figure's dark pixels
@@ -38,7 +38,7 @@ using morvaine::kBackgroundHeight;
 using morvaine::kBackgroundWidth;
 
 // clang-format off
-inline constexpr std::array<SpriteEntry, 73> kSprites{{
+inline constexpr std::array<DrawingEntry, 73> kDrawings{{
     {"Omino", 1, {0, 35, 3, 61}},
     {"Omino", 2, {2, 33, 3, 41}},
     {"Omino", 3, {1, 34, 1, 37}},
@@ -120,9 +120,9 @@ static_assert([] {
     int withPicture = 0;
     for (const morvaine::SpriteSpec& s : morvaine::kSprites) withPicture += s.hasPicture;
     return withPicture;
-}() == static_cast<int>(kSprites.size()));
+}() == static_cast<int>(kDrawings.size()));
 
 // Looks up a sprite's entry; throws if the table has none.
-const SpriteEntry& spriteEntry(std::string_view set, int index);
+const DrawingEntry& drawingEntry(std::string_view set, int index);
 
 }  // namespace picturegen
