@@ -344,37 +344,38 @@ void drawReceiverBody(Pen& pen) {
     pen.pixels({25.5, 11}, {"#"});
 }
 
-// While he waits: both elbows bent at his side and the forearms held out
-// level toward the porter, the far one a little higher, each hand a cupped
-// palm turned up with the fingertips and the thumb raised, ready to receive
-// the parcel. They stay under the parcel the porter holds out to him; his
-// head stays clear of it, so he does not lean.
+// While he waits: both arms stretched forward and down toward the porter,
+// nearly straight, the far one a little higher, each hand a flat open palm
+// turned up with the fingers together pointing at the porter and the thumb
+// raised at its back, ready to receive the parcel. They stay under the
+// parcel the porter holds out to him; his head stays clear of it, so he does
+// not lean.
 constexpr Box kReceiverReach{11, 33, 22, 40};
 
 void drawReceiverReach(Pen& pen) {
     pen.colour(kInk);
-    pen.line({{30.0, 24.5}, {26.0, 29.5}, {20.5, 31.0}}, kArmWidth);
-    pen.line({{31.5, 26.0}, {26.0, 33.5}, {19.0, 35.5}}, kLegWidth);
-    // the cupped palms, seen from the side, a hollow between the raised
-    // fingertips at the front and the thumb at the back
-    pen.pixels({16.0, 30.5}, {"#......", "#....#.", "##..##.", ".#####."});
-    pen.pixels({14.5, 34.5}, {"#.......", "#.....#.", "##...##.", ".######."});
+    pen.line({{30.0, 24.5}, {24.0, 26.8}, {19.0, 27.6}}, kArmWidth);
+    pen.line({{31.5, 26.0}, {26.0, 31.5}, {18.0, 36.5}}, kLegWidth);
+    // the open palms seen from the side: a flat hand, the thumb up behind
+    pen.pixels({16.5, 27.5}, {".....#.", "######.", "######.", ".####.."});
+    pen.pixels({14.0, 36.5}, {"......#.", "#######.", "#######.", ".#####.."});
 }
 
-// The parcel carried on his back: its corner rests on his shoulder behind
-// his head, and the near arm, bent at the elbow, holds it up with the hand
-// flat under the parcel's bottom; the far arm is hidden behind him.
+// The parcel held up behind his back: his near arm, bent at the elbow by his
+// side, raises its forearm upright behind him, and the parcel sits level on
+// the flat palm of his hand at the height of his head, clear of it; the far
+// arm is hidden behind him.
 constexpr Box kReceiverCarry{30, 58, 3, 43};
 
-void drawReceiverParcel(Pen& pen) { drawParcel(pen, 37, 14, 59, 24.5); }
+void drawReceiverParcel(Pen& pen) { drawParcel(pen, 40, 7, 59, 17.5); }
 
 void drawReceiverCarry(Pen& pen) {
-    pen.colour(kInk);
     pen.colour(kNavy);
-    pen.disc({35.2, 26.0}, 2.6);  // the shoulder the parcel rests on
+    pen.disc({35.0, 25.5}, 2.6);  // his shoulder
     pen.colour(kInk);
-    pen.line({{35.5, 26.5}, {41.5, 33.5}, {47.0, 26.2}}, kLegWidth);
-    pen.ellipse({47.5, 25.6}, 2.4, 1.2, 0);  // the hand flat under it
+    pen.line({{35.0, 25.5}, {43.5, 31.0}, {48.0, 20.0}}, 2.8);
+    // the palm flat under the parcel, the whole hand against its bottom
+    pen.pixels({48.0, 18.5}, {"#######", ".#####."});
 }
 
 Figure receiverFigure(int index) {
