@@ -559,13 +559,33 @@ std::span<const std::string_view> gillMark(double slantDeg, bool climbsLeft) {
     return climbsLeft ? kGillLeansLeft : kGillLeansRight;
 }
 
-void drawFish(Pen& pen, double slantDeg, bool climbsLeft) {
+// How far the tail's two lobes spread from the body's line, how deep the
+// notch between them reaches toward the body, and how tall the back fin
+// stands, in fish units. The fish keeps one build; in the flattest box the
+// lobes and the fin are drawn a little closer to the body so that the body,
+// and the eye in it, keep their height, and in a steep leap the fork is cut
+// deeper and the fin swept back so that the tail reads as a fork, not as
+// wings.
+struct FishBuild {
+    double lobe = 4.2, notch = 7.4, finTop = 5.0, finTipX = -2.4;
+};
+constexpr FishBuild kFishUsual{};
+constexpr FishBuild kFishSquat{3.0, 7.4, 3.9, -2.6};
+constexpr FishBuild kFishLeaping{3.4, 6.4, 4.0, -3.4};
+
+void drawFish(Pen& pen, const FishBuild& b, double slantDeg, bool climbsLeft) {
     pen.colour(kInk);
     // a deeply forked tail, two broad lobes spread wide apart, joined to the
     // body by a thick root
-    pen.polygon({{-4.0, -1.3}, {-10.6, -4.2}, {-9.6, -1.2}, {-7.4, 0}, {-9.6, 1.2}, {-10.6, 4.2}, {-4.0, 1.3}});
+    pen.polygon({{-4.0, -1.3},
+                 {-10.6, -b.lobe},
+                 {-9.6, -1.2},
+                 {-b.notch, 0},
+                 {-9.6, 1.2},
+                 {-10.6, b.lobe},
+                 {-4.0, 1.3}});
     // a tall fin on the back, sloping back to its tip
-    pen.polygon({{-3.2, -2.0}, {-2.4, -5.0}, {2.0, -2.0}});
+    pen.polygon({{-3.2, -2.0}, {b.finTipX, -b.finTop}, {2.0, -2.0}});
     pen.ellipse({0, 0}, 5.8, 2.7, 0);
     pen.colour(kShade);
     pen.pixels(kFishGill, gillMark(slantDeg, climbsLeft));
@@ -574,8 +594,8 @@ void drawFish(Pen& pen, double slantDeg, bool climbsLeft) {
 }
 
 // Corners of the fish's outline, to measure it when tipped.
-std::vector<Pt> fishOutline() {
-    std::vector<Pt> pts = {{-10.6, -4.2}, {-10.6, 4.2}, {-9.6, -1.2}, {-9.6, 1.2}, {-2.4, -5.0}};
+std::vector<Pt> fishOutline(const FishBuild& b) {
+    std::vector<Pt> pts = {{-10.6, -b.lobe}, {-10.6, b.lobe}, {-9.6, -1.2}, {-9.6, 1.2}, {b.finTipX, -b.finTop}};
     for (int i = 0; i < 72; ++i) {
         const double a = i * 5 * kDeg;
         pts.push_back({5.8 * std::cos(a), 2.7 * std::sin(a)});
@@ -585,9 +605,9 @@ std::vector<Pt> fishOutline() {
 
 // The slant in degrees, nose up, that gives the fish the width-to-height
 // proportions of its box.
-double fishSlant(const Box& extent) {
+double fishSlant(const Box& extent, const FishBuild& build) {
     const double want = static_cast<double>(boxWidth(extent)) / boxHeight(extent);
-    const std::vector<Pt> outline = fishOutline();
+    const std::vector<Pt> outline = fishOutline(build);
     double best = 0, bestMiss = 1e9;
     for (double deg = 0; deg <= 60; deg += 0.5) {
         const double c = std::cos(deg * kDeg), s = std::sin(deg * kDeg);
@@ -608,14 +628,26 @@ double fishSlant(const Box& extent) {
     return best;
 }
 
+// A box at most kSquatHeight pixels high is the flattest; a slant of
+// kLeapSlant degrees or more is a steep leap.
+constexpr int kSquatHeight = 6;
+constexpr double kLeapSlant = 25;
+constexpr double kLeapSlantMost = 8;
+
+FishBuild fishBuild(const Box& extent) {
+    if (boxHeight(extent) <= kSquatHeight) return kFishSquat;
+    return fishSlant(extent, kFishUsual) >= kLeapSlant ? kFishLeaping : kFishUsual;
+}
+
 Figure fishFigure(int lane, const Box& extent) {
     const bool climbsLeft = lane >= 4;
-    const double slant = fishSlant(extent);
+    const FishBuild build = fishBuild(extent);
+    const double slant = std::min(fishSlant(extent, build), kLeapSlantMost);
     Figure f;
-    f.elements.push_back({[climbsLeft, slant](Pen& pen) {
+    f.elements.push_back({[climbsLeft, slant, build](Pen& pen) {
                               mirrorIf(pen, climbsLeft);
                               cairo_rotate(pen.cr(), -slant * kDeg);
-                              drawFish(pen, slant, climbsLeft);
+                              drawFish(pen, build, slant, climbsLeft);
                           },
                           extent});
     return f;
