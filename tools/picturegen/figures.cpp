@@ -166,14 +166,14 @@ constexpr Box kHelperBox{0, 24, 3, 33};
 
 void drawHelper(Pen& pen) {
     pen.colour(kInk);
-    pen.roundRect(0, 31, 9, 34, 0.8);  // the ledge
+    pen.roundRect(0, 31, 7, 34, 0.8);  // the ledge, short of the parcel and the porter's arm
     // in a stride, the front knee bent forward, feet pointing right, a pixel
     // above the ledge so that its light edge shows under them
     const Pt hip{5.0, 20.0};
     pen.line({hip, {3.0, 24.5}, {1.4, 28.6}}, 2.0);
-    pen.line({hip, {8.6, 23.6}, {7.6, 28.6}}, 2.0);
+    pen.line({hip, {8.2, 23.6}, {6.4, 28.6}}, 2.0);
     pen.line({{0.8, 29.0}, {3.4, 29.0}}, 1.8);
-    pen.line({{7.2, 29.0}, {9.6, 29.0}}, 1.8);
+    pen.line({{6.0, 29.0}, {7.8, 29.0}}, 1.8);
     // a slim body leaning in, the head forward on its neck
     const Pt shoulder{7.8, 13.4}, head{10.6, 7.3};
     pen.line({hip, shoulder}, 3.6);
@@ -181,10 +181,12 @@ void drawHelper(Pen& pen) {
     pen.colour(kShade);
     pen.line({{3.8, 18.6}, {6.8, 18.0}}, 1.0);  // belt
     pen.colour(kInk);
-    pen.line({shoulder, {14.2, 15.6}, {19.2, 22.6}}, 1.8);
-    pen.line({{8.2, 14.0}, {10.0, 19.0}, {13.8, 22.6}}, 1.8);
-    pen.disc({19.2, 22.9}, 1.3);
-    pen.disc({13.8, 22.9}, 1.3);
+    // his arms still reaching down, the open hands just above the parcel's
+    // top, apart from it: he has let it go into the porter's hands
+    pen.line({shoulder, {14.2, 15.0}, {19.2, 20.4}}, 1.8);
+    pen.line({{8.2, 14.0}, {10.0, 18.0}, {13.8, 20.4}}, 1.8);
+    pen.disc({19.2, 20.7}, 1.3);
+    pen.disc({13.8, 20.7}, 1.3);
     pen.disc(head, 4.2);
     pen.ellipse({14.6, 8.0}, 1.2, 1.0, 0);  // nose
     pen.colour(kWhite);
