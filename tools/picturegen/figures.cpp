@@ -124,13 +124,12 @@ void drawPorter(Pen& pen, const PorterPose& p, double w, double h) {
 void drawParcel(Pen& pen, double x0, double y0, double x1, double y1) {
     pen.colour(kInk);
     pen.roundRect(x0, y0, x1, y1, 2.5);
-    // the string, once along and once across, knotted where it crosses with
-    // a knot and its two loose ends, so that it is a tied parcel
-    const double midX = std::round((x0 + x1) / 2), lid = std::round(y0 + 0.42 * (y1 - y0));
+    // the string, once along and once across, two pixels wide each, so that
+    // it is a bold cross on the box's face
+    const double midX = std::round((x0 + x1) / 2), midY = std::round((y0 + y1) / 2);
     pen.colour(kWhite);
-    pen.roundRect(x0 + 2, lid, x1 - 2, lid + 1, 0);
-    pen.roundRect(midX - 0.5, y0 + 2, midX + 0.5, y1 - 2, 0);
-    pen.pixels({midX - 0.5, lid + 0.5}, {".###.", ".###.", "#...#", "#...#"});
+    pen.roundRect(x0 + 2, midY - 1, x1 - 2, midY + 1, 0);
+    pen.roundRect(midX - 1, y0 + 2, midX + 1, y1 - 2, 0);
 }
 
 struct PorterPicture {
@@ -356,10 +355,10 @@ constexpr Box kReceiverReach{11, 33, 22, 40};
 
 void drawReceiverReach(Pen& pen) {
     pen.colour(kInk);
-    pen.line({{30.0, 24.5}, {24.0, 26.8}, {19.0, 27.6}}, kArmWidth);
-    pen.line({{31.5, 26.0}, {26.0, 31.5}, {18.0, 36.5}}, kLegWidth);
+    pen.line({{30.0, 24.5}, {24.5, 28.5}, {19.0, 30.6}}, kArmWidth);
     // the open palms seen from the side: a flat hand, the thumb up behind
-    pen.pixels({16.5, 27.5}, {".....#.", "######.", "######.", ".####.."});
+    pen.pixels({16.5, 30.5}, {".....#.", "######.", "######.", ".####.."});
+    pen.line({{31.5, 26.0}, {26.0, 32.0}, {18.0, 36.5}}, kLegWidth);
     pen.pixels({14.0, 36.5}, {"......#.", "#######.", "#######.", ".#####.."});
 }
 
