@@ -33,7 +33,7 @@ struct PorterPose {
     double toeA, toeB;         // which way each foot points: -1 left, +1 right
     double handR = 1.3;        // radius of the hands
     bool openHands = true;     // open hands, fingers up and thumbs in; otherwise limp round hands
-    bool spreadHands = false;  // open hands turned outward with the fingers spread, as just letting go
+    bool spreadHands = false;  // open hands with the fingers spread up and right, as just letting go
     bool pointedToes = false;  // feet off the ground, toes pointing down and out
 };
 
@@ -58,12 +58,12 @@ constexpr PorterPose kReach{{0.50, 0.31}, {0.50, 0.50}, {0.50, 0.74},
                             {0.16, 0.30}, {0.08, 0.04}, {0.84, 0.30}, {0.92, 0.04},
                             {0.44, 0.87}, {0.40, 0.97}, {0.56, 0.87}, {0.60, 0.97}, -1, 1};
 // Crouched in a lunge, lifting toward the upper right: the body over the
-// back leg, the front knee bent, both arms raised with the elbows a little
-// bent, the hands apart under the parcel's bottom corners, opened outward
-// with the fingers spread, so that without the parcel they have just let it
-// go.
+// back leg, the front knee bent, both arms stretched up toward the upper
+// right nearly straight, the hands apart under the parcel's bottom corners,
+// opened with the fingers spread toward where it goes, so that without the
+// parcel they follow through after letting it go.
 constexpr PorterPose kLift{{0.37, 0.23}, {0.40, 0.44}, {0.29, 0.69},
-                           {0.53, 0.30}, {0.62, 0.02}, {0.72, 0.29}, {0.92, 0.04},
+                           {0.50, 0.25}, {0.62, 0.02}, {0.67, 0.27}, {0.92, 0.04},
                            {0.17, 0.82}, {0.06, 0.95}, {0.51, 0.74}, {0.51, 0.95}, -1, 1,
                            1.3, true, true};
 // Fallen into the water, sinking: his arms spread wide and hanging limp,
@@ -95,11 +95,11 @@ void drawPorter(Pen& pen, const PorterPose& p, double w, double h) {
     pen.line({shoulder, at(p.elbowA), at(p.handA)}, kArmWidth);
     pen.line({shoulder, at(p.elbowB), at(p.handB)}, kArmWidth);
     if (p.spreadHands) {
-        // each palm open with its fingers spread wide apart, standing clear
-        // above the end of the arm
+        // each palm open with its fingers spread apart, pointing on up and to
+        // the right past the end of the arm
         const Pt a = at(p.handA), b = at(p.handB);
-        pen.pixels({a.x + 1, a.y}, {"#.#.#", "#.#.#", "#####", ".###."});
-        pen.pixels({b.x, b.y}, {"#.#.#", "#.#.#", "#####", ".###."});
+        pen.pixels({a.x + 1, a.y}, {"..#.#", ".#.#.", "####.", "###.."});
+        pen.pixels({b.x, b.y}, {"..#.#", ".#.#.", "####.", "###.."});
     } else if (p.openHands) {
         // an open palm seen from the front, fingers together pointing up and
         // the thumb raised on the side toward his head; each mark keeps its
@@ -578,13 +578,8 @@ void drawFish(Pen& pen, const FishBuild& b, double slantDeg, bool climbsLeft) {
     pen.colour(kInk);
     // a deeply forked tail, two broad lobes spread wide apart, joined to the
     // body by a thick root
-    pen.polygon({{-4.0, -1.3},
-                 {-10.6, -b.lobe},
-                 {-9.6, -1.2},
-                 {-b.notch, 0},
-                 {-9.6, 1.2},
-                 {-10.6, b.lobe},
-                 {-4.0, 1.3}});
+    pen.polygon(
+        {{-4.0, -1.3}, {-10.6, -b.lobe}, {-9.6, -1.2}, {-b.notch, 0}, {-9.6, 1.2}, {-10.6, b.lobe}, {-4.0, 1.3}});
     // a tall fin on the back, sloping back to its tip
     pen.polygon({{-3.2, -2.0}, {b.finTipX, -b.finTop}, {2.0, -2.0}});
     pen.ellipse({0, 0}, 5.8, 2.7, 0);
