@@ -543,8 +543,10 @@ Figure lifeFigure(const Box& extent) {
 // nose first: a plump body, a deeply forked tail, a tall fin on its back, nothing
 // under its belly, and a light eye inside the dark near its nose. Lanes 1 to
 // 3 climb to the right, lanes 4 and 5 to the left. The fish is the same in
-// every frame; only its slant changes, chosen so that the tipped fish has the
-// proportions of the frame's box.
+// every frame; its slant is chosen so that the tipped fish has the
+// proportions of the frame's box, but a steep leap is drawn at a gentle
+// slant and the fish made plumper instead, so that its fork and fin keep
+// their shape.
 
 constexpr Pt kFishEye{3.1, 0.1};
 constexpr Pt kFishGill{1.0, 0.3};
