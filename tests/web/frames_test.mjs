@@ -4,12 +4,11 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { serve, launch, openGame, nativeFrames, compareRgb, canvasPixels, parseScript, resize, playOnVirtualClock,
-         kWidth, kHeight } from './harness.mjs';
-import { readPng } from './png.mjs';
+         can, needs, kWidth, kHeight } from './harness.mjs';
 
-let server, chromium;
-before(async () => { server = await serve(); chromium = await launch(); });
-after(async () => { await chromium?.close(); await server?.close(); });
+let server, browser;
+before(async () => { server = await serve(); browser = await launch(); });
+after(async () => { await browser?.close(); await server?.close(); });
 
 const same = (expected, actual, scale = 1) => {
   const { differ, first } = compareRgb(expected, actual, scale);
@@ -18,15 +17,17 @@ const same = (expected, actual, scale = 1) => {
 
 test('the power-on display is the native frame, on the canvas and on screen at each whole step', async () => {
   const [powerOn] = nativeFrames('', [0]);
-  // Viewports and the whole step of scale the console gets in each.
-  const cases = [
+  // Viewports and the whole step of scale the console gets in each; a view
+  // of a size of its own (cog's, headless) is taken as it is.
+  const cases = can('resize') ? [
     { width: kWidth, height: kHeight, scale: 1 },
     { width: 1700, height: 1000, scale: 2 },
     { width: 2400, height: 1500, scale: 3 },
-  ];
+  ] : [{ scale: 1 }];
   for (const c of cases) {
-    const page = await openGame(chromium.browser, server.url);
-    await resize(page, c.width, c.height);
+    const page = await openGame(browser, server.url);
+    if (c.width) await resize(page, c.width, c.height);
+    else [c.width, c.height] = await page.evaluate(() => [innerWidth, innerHeight]);
     same(powerOn, await canvasPixels(page));
     const box = await page.evaluate(() => {
       const r = document.getElementById('console').getBoundingClientRect();
@@ -38,17 +39,17 @@ test('the power-on display is the native frame, on the canvas and on screen at e
     const scrolls = await page.evaluate(() => [document.documentElement.scrollWidth > innerWidth,
                                                 document.documentElement.scrollHeight > innerHeight]);
     assert.deepEqual(scrolls, [false, false]);
-    const shot = readPng(Buffer.from(await page.screenshot({ clip: box, type: 'png' })));
+    const shot = await page.screenshot(box);
     assert.deepEqual([shot.width, shot.height], [box.width, box.height]);
     same(powerOn, shot.rgba, c.scale);
-    assert.equal(await page.title(), 'Morvaine');
-    assert.deepEqual(page.morvaineErrors, []);
+    assert.equal(await page.evaluate(() => document.title), 'Morvaine');
+    assert.deepEqual(await page.errors(), []);
     await page.close();
   }
 });
 
-test('a page smaller than the console shows all of it, without scroll bars', async () => {
-  const page = await openGame(chromium.browser, server.url);
+test('a page smaller than the console shows all of it, without scroll bars', needs('resize'), async () => {
+  const page = await openGame(browser, server.url);
   await resize(page, 390, 700);
   const fits = await page.evaluate(() => {
     const r = document.getElementById('console').getBoundingClientRect();
@@ -72,7 +73,7 @@ const kPlays = [
 for (const play of kPlays)
   test(`frames of play equal the native ones: ${play.name}`, async () => {
     const expected = nativeFrames(play.script, play.times);
-    const page = await openGame(chromium.browser, server.url, '?clock=virtual');
+    const page = await openGame(browser, server.url, '?clock=virtual');
     let compared = 0;
     await playOnVirtualClock(page, parseScript(play.script), {
       until: Math.max(...play.times),
@@ -83,5 +84,6 @@ for (const play of kPlays)
       },
     });
     assert.equal(compared, play.times.length);
+    assert.deepEqual(await page.errors(), []);
     await page.close();
   });

@@ -1,14 +1,17 @@
 // What every browser test shares: a static server for the page on
-// 127.0.0.1 (its sound answered as a test asks), and Debian's Chromium,
-// headless, with a fresh profile, driven by puppeteer-core.
+// 127.0.0.1 (its sound answered as a test asks, a catcher of the page's
+// errors put first in its HTML), the browser of MORVAINE_BROWSER
+// (engines.mjs), the replay tool's frames and the keys.
 import { createServer } from 'node:http';
-import { readFile, mkdtemp, rm } from 'node:fs/promises';
+import { readFile } from 'node:fs/promises';
 import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { execFileSync } from 'node:child_process';
-import puppeteer from 'puppeteer-core';
 import { readPng } from './png.mjs';
+import { errorCatcher, errorCatcherPath } from './engines.mjs';
+
+export { launch, engine, can, needs, canPress } from './engines.mjs';
 
 export const kWidth = 789;
 export const kHeight = 474;
@@ -55,10 +58,16 @@ export async function serve({ sound = 'file' } = {}) {
       if (Buffer.isBuffer(sound)) return res.end(sound);
       return res.end(sound === 'empty' ? '' : 'this is not a sound\n');
     }
+    if (name === errorCatcherPath) {
+      res.writeHead(200, { 'Content-Type': types['.js'] });
+      return res.end(errorCatcher);
+    }
     const file = path.join(bundle, path.normalize(name));
     if (!file.startsWith(bundle + path.sep)) { res.writeHead(403); return res.end(); }
     try {
-      const body = await readFile(file);
+      let body = await readFile(file);
+      if (path.extname(file) === '.html')
+        body = body.toString().replace('<head>', `<head>\n<script src="${errorCatcherPath}"></script>`);
       res.writeHead(200, { 'Content-Type': types[path.extname(file)] ?? 'application/octet-stream' });
       res.end(body);
     } catch {
@@ -74,52 +83,19 @@ export async function serve({ sound = 'file' } = {}) {
   };
 }
 
-function chromiumPath() {
-  if (process.env.MORVAINE_CHROMIUM) return process.env.MORVAINE_CHROMIUM;
-  for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
-    try {
-      return execFileSync('sh', ['-c', `command -v ${name}`]).toString().trim();
-    } catch { /* next */ }
-  }
-  throw new Error('no Chromium on PATH (scripts/install-deps.sh installs it)');
-}
-
-export async function launch({ width = 1000, height = 700 } = {}) {
-  const profile = await mkdtemp(path.join(tmpdir(), 'morvaine-chromium-'));
-  const args = [
-    '--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`,
-    `--window-size=${width},${height}`,
-    // Headless Chromium lets any page start audio; a desktop one waits for a gesture.
-    '--autoplay-policy=document-user-activation-required',
-  ];
-  // Chromium won't start as root with its sandbox; a user keeps it.
-  if (process.getuid?.() === 0) args.push('--no-sandbox');
-  const browser = await puppeteer.launch({
-    executablePath: chromiumPath(), headless: true, args, defaultViewport: { width, height }, timeout: 60000,
-  });
-  return {
-    browser,
-    close: async () => { await browser.close(); await rm(profile, { recursive: true, force: true }); },
-  };
-}
-
 // Opens the page and waits until the game has started and drawn its frame.
 export async function openGame(browser, url, query = '') {
   const page = await browser.newPage();
-  const errors = [];
-  page.on('pageerror', (e) => errors.push(String(e)));
-  await page.goto(url + query, { waitUntil: 'load' });
-  await page.waitForFunction(() => window.morvaine && window.morvaine.started && window.morvaine.firstFrame(),
-                             { timeout: 20000 });
-  page.morvaineErrors = errors;
+  await page.goto(url + query);
+  await page.waitFor(() => window.morvaine && window.morvaine.started && window.morvaine.firstFrame(),
+                     { timeout: 20000 });
   return page;
 }
 
 // A new size of the page, once the page has laid itself out again.
 export async function resize(page, width, height) {
-  await page.setViewport({ width, height });
-  await page.waitForFunction((w, h) => innerWidth === w && innerHeight === h, {}, width, height);
+  await page.resize(width, height);
+  await page.waitFor((w, h) => innerWidth === w && innerHeight === h, {}, width, height);
   await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
 }
 
@@ -190,7 +166,7 @@ export function parseScript(text) {
   });
 }
 
-// The key Chromium is told to press for a virtual-key code.
+// The key pressed for a virtual-key code, by its KeyboardEvent.code.
 const kPressed = { 27: 'Escape', 112: 'F1', 113: 'F2', 37: 'ArrowLeft', 39: 'ArrowRight' };
 function keyToPress(keyCode) {
   if (kPressed[keyCode]) return kPressed[keyCode];
@@ -203,9 +179,9 @@ const kModifiers = [[1, 'Shift'], [2, 'Control'], [4, 'Alt']];
 // A real key press in the page, its modifiers held around it.
 export async function pressKey(page, keyCode, shift = 0) {
   const held = kModifiers.filter(([bit]) => shift & bit).map(([, name]) => name);
-  for (const m of held) await page.keyboard.down(m);
-  await page.keyboard.press(keyToPress(keyCode));
-  for (const m of held.reverse()) await page.keyboard.up(m);
+  for (const m of held) await page.keyDown(m);
+  await page.press(keyToPress(keyCode));
+  for (const m of held.reverse()) await page.keyUp(m);
   await page.evaluate(() => window.morvaine.settled());
 }
 

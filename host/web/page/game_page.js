@@ -60,7 +60,9 @@
 
   async function decodePictures() {
     const count = Module._morvaine_file_count();
-    const scratch = new OffscreenCanvas(1, 1);
+    // Safari before 16.4 has no OffscreenCanvas: an ordinary canvas, never
+    // put in the page, decodes the same.
+    const scratch = typeof OffscreenCanvas === 'function' ? new OffscreenCanvas(1, 1) : document.createElement('canvas');
     const draw = scratch.getContext('2d', { willReadFrequently: true });
     const bitmaps = await Promise.all(Array.from({ length: count }, (_, file) => {
       const at = Module._morvaine_file_data(file), size = Module._morvaine_file_size(file);
