@@ -33,6 +33,7 @@ const kCannot = {
     webdriverKeyless: 'WebDriver has no key value for it (F13, media keys)',
     touch: 'WebKitWebDriver delivers a touch pointer as a mouse (pointerType "mouse"): it would repeat the mouse case',
     keyRepeat: 'a key held down through WebKitWebDriver gives one keydown, no auto-repeat',
+    narrowView: "MiniBrowser's window is at least 447 px wide (its toolbar)",
   },
   wpe: {
     devtools: 'needs the DevTools protocol (an evaluation that is no gesture; freezing the page), Chromium only',
@@ -105,7 +106,12 @@ class PuppeteerPage {
 
   goto(url) { return this.raw.goto(url, { waitUntil: 'load' }); }
   evaluate(fn, ...args) { return this.raw.evaluate(fn, ...args); }
-  waitFor(fn, { timeout = 30000 } = {}, ...args) { return this.raw.waitForFunction(fn, { timeout }, ...args); }
+  async waitFor(fn, { timeout = 30000 } = {}, ...args) {
+    const handle = await this.raw.waitForFunction(fn, { timeout }, ...args);
+    const value = await handle.jsonValue();
+    await handle.dispose();
+    return value;
+  }
   keyDown(code) { return this.raw.keyboard.down(this.key(code)); }
   keyUp(code) { return this.raw.keyboard.up(this.key(code)); }
   press(code) { return this.raw.keyboard.press(this.key(code)); }
@@ -208,6 +214,8 @@ class WebDriverPage {
       await this.session.send('POST', '/window/rect', { width: width + ow - iw, height: height + oh - ih });
       await sleep(100);
     }
+    const got = await this.evaluate(() => [innerWidth, innerHeight]);
+    if (got[0] !== width || got[1] !== height) throw new Error(`asked for a ${width}x${height} view, got ${got.join('x')}`);
   }
 
   async screenshot(clip) {
@@ -268,8 +276,9 @@ async function launchWebDriver({ width, height }) {
   let open = null;
   const browser = {
     raw: null,
+    // A page a failed test left open is closed first.
     newPage: async () => {
-      if (open) throw new Error('one page at a time in a WebDriver session');
+      if (open) await open.close();
       open = new WebDriverPage(session);
       const close = open.close.bind(open);
       open.close = async () => { open = null; await close(); };

@@ -48,17 +48,23 @@ test('the power-on display is the native frame, on the canvas and on screen at e
   }
 });
 
-test('a page smaller than the console shows all of it, without scroll bars', needs('resize'), async () => {
-  const page = await openGame(browser, server.url);
-  await resize(page, 390, 700);
-  const fits = await page.evaluate(() => {
-    const r = document.getElementById('console').getBoundingClientRect();
-    return [r.left >= 0, r.right <= innerWidth, r.top >= 0, r.bottom <= innerHeight,
-            document.documentElement.scrollWidth <= innerWidth];
-  });
-  assert.deepEqual(fits, [true, true, true, true, true]);
-  await page.close();
-});
+// A phone held upright, and a view short of the console's height.
+const kSmallViews = [{ width: 390, height: 700, needs: ['resize', 'narrowView'] },
+                     { width: 600, height: 300, needs: ['resize'] }];
+for (const view of kSmallViews)
+  test(`a ${view.width}x${view.height} page shows all of the console, without scroll bars`, needs(...view.needs),
+       async () => {
+         const page = await openGame(browser, server.url);
+         await resize(page, view.width, view.height);
+         const fits = await page.evaluate(() => {
+           const r = document.getElementById('console').getBoundingClientRect();
+           return [r.left >= 0, r.right <= innerWidth, r.top >= 0, r.bottom <= innerHeight,
+                   document.documentElement.scrollWidth <= innerWidth,
+                   document.documentElement.scrollHeight <= innerHeight];
+         });
+         assert.deepEqual(fits, [true, true, true, true, true, true]);
+         await page.close();
+       });
 
 // Scripts and the times of the frames compared: the starting picture of
 // each game, and moments of play (a jump, a hand-over, a dive, a fish).

@@ -87,9 +87,17 @@ export async function serve({ sound = 'file' } = {}) {
 export async function openGame(browser, url, query = '') {
   const page = await browser.newPage();
   await page.goto(url + query);
-  await page.waitFor(() => window.morvaine && window.morvaine.started && window.morvaine.firstFrame(),
-                     { timeout: 20000 });
+  await waitForStart(page);
   return page;
+}
+
+// Waits until the game has started and drawn its frame. A start that
+// failed says so in the page: no need to wait it out.
+export async function waitForStart(page) {
+  const failed = await page.waitFor(() => (document.body && document.body.classList.contains('failed')
+    ? document.getElementById('message').textContent
+    : window.morvaine && window.morvaine.started && window.morvaine.firstFrame() && 'started'), { timeout: 20000 });
+  if (failed !== 'started') throw new Error(`the page did not start: ${failed}`);
 }
 
 // A new size of the page, once the page has laid itself out again.

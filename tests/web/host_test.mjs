@@ -4,7 +4,7 @@
 // good until it is switched on again; an unplayable sound is skipped.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { serve, launch, openGame, entries, changesOf, pressKey, silentWav, needs } from './harness.mjs';
+import { serve, launch, openGame, entries, changesOf, pressKey, silentWav, needs, waitForStart } from './harness.mjs';
 
 // What the load notice changes: the empty-handed porter hidden.
 const kLoadChanges = Array.from({ length: 12 }, (_, i) => `hide Indietro(${i})`);
@@ -118,7 +118,7 @@ test('Esc switches the game off: no tick while its sound plays, no handler or ti
                    [off.log, off.ticks, off.keys.length, false]);
   // Switched on again: the power-on display, afresh.
   await page.clickAndLoad('#switch-on');
-  await page.waitFor(() => window.morvaine && window.morvaine.started);
+  await waitForStart(page);
   const again = await state(page);
   assert.deepEqual([again.off, again.ticks, again.keys.length], [false, 0, 0]);
   assert.deepEqual(changesOf(again.log), kLoadChanges);
