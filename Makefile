@@ -12,7 +12,8 @@
 # make flood   a minute of 50,000 key-downs a second at the real window
 # make valgrind  a delivery cycle through the real window under valgrind
 # make web     build the browser game into build/web; make serve-web serves
-#              it on 127.0.0.1 (WEB_PORT, 8789 unless told)
+#              it on 127.0.0.1 (WEB_PORT, 8789 unless told); make dist-web
+#              zips that folder into build/morvaine-web.zip for a web host
 JOBS ?= $(shell nproc)
 MAKEFLAGS += --no-print-directory
 PRESET_BUILD = cmake --preset $(1) >/dev/null && cmake --build --preset $(1) -j $(JOBS)
@@ -21,7 +22,7 @@ SOURCES = git ls-files --cached --others --exclude-standard -- '*.cpp' '*.h'
 .PHONY: deps build build-ci build-sanitize build-release build-core play test test-ci test-sanitize \
         format format-check tidy bench bench-short pictures icons sound package clean \
         fuzz fuzz-short soak flood valgrind \
-        web serve-web
+        web serve-web dist-web
 
 deps:
 	@sh scripts/install-deps.sh
@@ -50,6 +51,12 @@ WEB_PORT ?= 8789
 serve-web: web
 	@echo "Morvaine in the browser: http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C stops the server)"
 	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory build/web
+
+# The folder to publish, as one zip (its files at the zip's top).
+dist-web: web
+	rm -f build/morvaine-web.zip
+	cd build/web && cmake -E tar cf ../morvaine-web.zip --format=zip -- $$(find . -type f | sed 's|^\./||' | sort)
+	@echo "build/morvaine-web.zip: unzip it at the root of any static web host (README: In a web browser)"
 
 play: deps build
 	./build/morvaine

@@ -488,6 +488,7 @@ cheaper() { awk -v a="$1" -v b="$2" 'BEGIN { if (a == "nan" || b == "nan") print
 R_FULL_MIN=$(awk -v a="$R_FULL_PLAY" -v b="$R_FULL_ON" 'BEGIN { print (a < b ? a : b) }')
 
 W_ON=$(web web_cpu_power_on) W_PLAY=$(web web_cpu_play) W_FIRST=$(web web_first_frame_ms) W_KIB=$(web web_download_gz_kib)
+W_RELOAD=$(web web_reload_cached_ms)
 # Twice the desktop game's figure, or 1 % of a core, whichever is larger.
 web_limit() { awk -v d="$1" 'BEGIN { l = (d == "nan" || d == "") ? 1 : 2 * d; if (l < 1) l = 1; printf "%.4f\n", l }'; }
 W_ON_LIMIT=$(web_limit "$G_ON_CPU") W_PLAY_LIMIT=$(web_limit "$G_PLAY_CPU")
@@ -535,6 +536,7 @@ TABLE=$WORK/table.md
     echo "| 8 | browser: every Chromium process's CPU, power-on / play (% of one core) | $(fmt "$(web web_cpu_all_power_on)" 3) / $(fmt "$(web web_cpu_all_play)" 3) % | | | | |"
     echo "| 8 | browser: wake-ups a second in play | $(fmt "$(web web_wakes_play)" 1) | $(fmt "$G_PLAY_WAKES" 1) (desktop) | | | |"
     echo "| 8 | browser: navigation to first frame on screen: median / max of $(fmt "$(web web_first_frame_n)" 0) | $(fmt "$W_FIRST" 1) / $(fmt "$(web web_first_frame_max_ms)" 1) ms | $(fmt "$SG_MED" 1) ms (desktop) | | ≤ 300 ms | $(le "$W_FIRST" 300) |"
+    echo "| 8 | browser: a reload from the service worker's copy, navigation to first frame: median / max of $(fmt "$(web web_reload_cached_n)" 0) ($(fmt "$(web web_reload_cached_requests)" 0) other requests) | $(fmt "$W_RELOAD" 1) / $(fmt "$(web web_reload_cached_max_ms)" 1) ms | | | ≤ 150 ms | $(le "$W_RELOAD" 150) |"
     echo "| 8 | browser: everything downloaded, gzip -9 ($(web web_files) KiB) | $(fmt "$W_KIB" 1) KiB | | | < 512 KiB | $(le "$W_KIB" 511.99) |"
     echo
     echo "Partial redraws are set against the cheaper full redraw. The baseline has no"

@@ -1,5 +1,6 @@
 #include "host/runtime/wav_check.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace morvaine {
@@ -43,6 +44,31 @@ bool checkWav(std::vector<unsigned char>& file) {
         at = body + size + (size & 1u);
     }
     return false;
+}
+
+void cutToLongestSound(std::vector<unsigned char>& file) {
+    std::uint64_t bytesPerSecond = 0;
+    std::uint32_t frameBytes = 1;
+    for (std::size_t at = 12; at + 8 <= file.size();) {
+        const std::size_t body = at + 8;
+        const std::uint32_t size = le32(file, at + 4);
+        if (tagIs(file, at, "fmt ")) {
+            const std::uint32_t rate = le32(file, body + 4);
+            frameBytes = std::max<std::uint32_t>(
+                1, static_cast<std::uint32_t>(file[body + 12]) | static_cast<std::uint32_t>(file[body + 13]) << 8);
+            bytesPerSecond = static_cast<std::uint64_t>(rate) * frameBytes;
+        } else if (tagIs(file, at, "data")) {
+            const std::uint64_t longest = bytesPerSecond * static_cast<std::uint64_t>(kLongestSound.count());
+            if (size <= longest) return;
+            // Less than size, which fits the file.
+            const auto kept = static_cast<std::uint32_t>(longest);
+            putLe32(file, at + 4, kept);
+            file.resize(body + kept);
+            putLe32(file, 4, static_cast<std::uint32_t>(file.size() - 8));
+            return;
+        }
+        at = body + size + (size & 1u);
+    }
 }
 
 }  // namespace morvaine

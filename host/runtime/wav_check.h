@@ -19,4 +19,9 @@ inline constexpr std::chrono::seconds kLongestSound{10};
 // the data chunk's declared length cut to the bytes that follow it.
 bool checkWav(std::vector<unsigned char>& file);
 
+// For a host that hands the whole file to a decoder (the page's WebAudio):
+// a file checkWav took, cut to its first kLongestSound of sound, so that no
+// longer sound is decoded at all. A shorter one stays as it is.
+void cutToLongestSound(std::vector<unsigned char>& file);
+
 }  // namespace morvaine

@@ -1,30 +1,53 @@
 // What the page calls: the compiled-in picture files for the browser to
-// decode, the start, key-downs, timer wake-ups and the test's virtual clock.
-// Every call but morvaine_key returns at once; morvaine_key may be suspended
-// while a sound plays, and the page calls nothing else meanwhile.
+// decode, the start, key-downs, timer wake-ups and the core's check of the
+// sound's bytes. Every call but morvaine_key returns at once; morvaine_key
+// may be suspended while a sound plays, and the page calls nothing else
+// meanwhile.
+#include "host/web/exports.h"
+
 #include <emscripten.h>
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "host/runtime/wav_check.h"
 #include "host/web/browser_pictures.h"
-#include "host/web/web_game.h"
 
 namespace {
 
-morvaine::WebGame& game() {
-    static morvaine::WebGame instance;
+morvaine::BrowserPictures& pictures() {
+    static morvaine::BrowserPictures instance(morvaine::pageGame().pictures());
     return instance;
 }
 
-morvaine::BrowserPictures& pictures() {
-    static morvaine::BrowserPictures instance(game().pictures());
-    return instance;
+// The sound file's bytes while the core checks them.
+std::vector<unsigned char>& soundBytes() {
+    static std::vector<unsigned char> bytes;
+    return bytes;
 }
 
 EM_JS(void, reportFailure, (const char* message), { Module.morvainePage.fail(UTF8ToString(message)); });
 
 }  // namespace
+
+namespace morvaine {
+
+WebGame& pageGame() {
+    static WebGame instance;
+    return instance;
+}
+
+int startPage(bool virtualClock, std::uint64_t soundMs) {
+    std::string error;
+    if (!pictures().finish(error) || !pageGame().start(virtualClock, soundMs, error)) {
+        reportFailure(error.c_str());
+        return 0;
+    }
+    return 1;
+}
+
+}  // namespace morvaine
 
 extern "C" {
 
@@ -43,27 +66,31 @@ EMSCRIPTEN_KEEPALIVE std::uint32_t* morvaine_picture_buffer(int file, int width,
 }
 
 // 1 when the game runs, 0 (with the reason given to the page) when it can't.
-EMSCRIPTEN_KEEPALIVE int morvaine_start(int virtualClock, double soundMs) {
-    std::string error;
-    if (!pictures().finish(error) || !game().start(virtualClock != 0, static_cast<std::uint64_t>(soundMs), error)) {
-        reportFailure(error.c_str());
-        return 0;
-    }
-    return 1;
-}
+EMSCRIPTEN_KEEPALIVE int morvaine_start() { return morvaine::startPage(false, 0); }
 
-EMSCRIPTEN_KEEPALIVE const std::uint32_t* morvaine_frame() { return game().frame(); }
+EMSCRIPTEN_KEEPALIVE const std::uint32_t* morvaine_frame() { return morvaine::pageGame().frame(); }
 
 // Each returns the milliseconds until the next tick is due, -1 with no timer
 // on, -2 once the program has ended.
 EMSCRIPTEN_KEEPALIVE int morvaine_key(int keyCode, int shift) {
-    return game().keyDown(static_cast<std::uint16_t>(keyCode), static_cast<std::uint16_t>(shift));
+    return morvaine::pageGame().keyDown(static_cast<std::uint16_t>(keyCode), static_cast<std::uint16_t>(shift));
 }
-EMSCRIPTEN_KEEPALIVE int morvaine_wake() { return game().wake(); }
-EMSCRIPTEN_KEEPALIVE int morvaine_advance_to(double ms) { return game().advanceTo(static_cast<std::uint64_t>(ms)); }
+EMSCRIPTEN_KEEPALIVE int morvaine_wake() { return morvaine::pageGame().wake(); }
 
-EMSCRIPTEN_KEEPALIVE double morvaine_now() { return static_cast<double>(game().now()); }
-EMSCRIPTEN_KEEPALIVE double morvaine_epoch() { return game().epoch(); }
-EMSCRIPTEN_KEEPALIVE double morvaine_ticks() { return static_cast<double>(game().ticks()); }
+// The sound: the page writes the fetched file into the buffer of size
+// bytes (size 0 frees it), then the core checks it as the desktop's does
+// and cuts it to what may be played: the bytes to play, 0 when refused.
+EMSCRIPTEN_KEEPALIVE unsigned char* morvaine_sound_buffer(int size) {
+    std::vector<unsigned char>& bytes = soundBytes();
+    bytes.assign(static_cast<std::size_t>(size > 0 ? size : 0), 0);
+    if (bytes.empty()) bytes.shrink_to_fit();
+    return bytes.empty() ? nullptr : bytes.data();
+}
+EMSCRIPTEN_KEEPALIVE int morvaine_check_sound() {
+    std::vector<unsigned char>& bytes = soundBytes();
+    if (!morvaine::checkWav(bytes)) return 0;
+    morvaine::cutToLongestSound(bytes);
+    return static_cast<int>(bytes.size());
+}
 
 }  // extern "C"

@@ -8,10 +8,13 @@ namespace morvaine {
 
 namespace {
 
-// The page side of the frame and of the change log (page/game_page.js).
+// The page side of the frame (page/game_page.js) and, in the test build
+// only, of the change log (page/test_hooks.js).
 EM_JS(void, presentBox, (int x, int y, int w, int h), { Module.morvainePage.present(x, y, w, h); });
+#ifdef MORVAINE_PAGE_TEST_HOOKS
 EM_JS(void, logChange, (double ms, const char* set, int index, int visible),
-      { Module.morvainePage.logChange(ms, UTF8ToString(set), index, visible); });
+      { Module.morvaineTestLog(ms, UTF8ToString(set), index, visible); });
+#endif
 
 }  // namespace
 
@@ -29,10 +32,12 @@ bool WebGame::start(bool virtualClock, std::uint64_t soundMs, std::string& error
         sound = &*virtualSound_;
     }
     scene_.emplace(*pictures_);
+#ifdef MORVAINE_PAGE_TEST_HOOKS
     scene_->setFlagListener([this](SetId set, int index, bool visible) {
         // The names are views of constant strings that end in a null.
         logChange(static_cast<double>(clock_->nowMs()), setName(set).data(), index, visible ? 1 : 0);
     });
+#endif
     compositor_.emplace(*scene_);
     runtime_.emplace(*scene_, *clock_, *sound);
     runtime_->load();

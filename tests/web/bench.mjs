@@ -2,7 +2,8 @@
 // the page on 127.0.0.1: the page's CPU (DevTools Performance.getMetrics:
 // main-thread task time a second, and every Chromium process's CPU time
 // from SystemInfo.getProcessInfo) on the power-on display and in play, the
-// time from navigation to the first frame on screen, and the size of what is
+// time from navigation to the first frame on screen, the same for a reload
+// answered from the service worker's copy, and the size of what is
 // downloaded, gzip -9 compressed. Prints "name value" lines.
 //
 //   node tests/web/bench.mjs --seconds S --runs N --starts M
@@ -42,7 +43,10 @@ async function cpuWindow(page) {
   return { task: 100 * (b.TaskDuration - a.TaskDuration) / wall, all: 100 * (pb - pa) / wall };
 }
 
-const results = { powerOn: [], play: [], powerOnAll: [], playAll: [], firstFrame: [], wakes: [] };
+const results = { powerOn: [], play: [], powerOnAll: [], playAll: [], firstFrame: [], wakes: [], reload: [] };
+const firstFrameShown = (page) => page.waitForFunction(() => window.morvaine && window.morvaine.started &&
+                                                             window.morvaine.firstFrame() &&
+                                                             window.morvaine.firstFrame().shown !== undefined);
 try {
   // Start-ups: navigation (the page's time origin) to the first frame shown.
   for (let i = 0; i < starts; ++i) {
@@ -50,6 +54,25 @@ try {
     await page.waitForFunction(() => window.morvaine.firstFrame().shown !== undefined);
     results.firstFrame.push(await page.evaluate(() => window.morvaine.firstFrame().shown));
     await page.close();
+  }
+  // Reloads once the service worker has its copy: what reaches the server
+  // then is only the browser's check for a new worker.
+  const cached = await serve({ worker: true });
+  let reloadRequests = 0;
+  try {
+    const page = await openGame(chromium.browser, cached.url);
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+    const before = cached.requests.length;
+    for (let i = 0; i < starts; ++i) {
+      await page.reload({ waitUntil: 'load' });
+      await firstFrameShown(page);
+      results.reload.push(await page.evaluate(() => window.morvaine.firstFrame().shown));
+    }
+    reloadRequests = cached.requests.slice(before).filter((p) => p !== '/service_worker.js').length;
+    await page.close();
+  } finally {
+    await cached.close();
   }
   for (let run = 0; run < runs; ++run) {
     const page = await openGame(chromium.browser, server.url);
@@ -78,6 +101,8 @@ try {
     web_wakes_play: median(results.wakes),
     web_first_frame_ms: median(results.firstFrame), web_first_frame_max_ms: Math.max(...results.firstFrame),
     web_first_frame_n: results.firstFrame.length,
+    web_reload_cached_ms: median(results.reload), web_reload_cached_max_ms: Math.max(...results.reload),
+    web_reload_cached_n: results.reload.length, web_reload_cached_requests: reloadRequests,
     web_download_gz_kib: sizes.reduce((s, f) => s + f.gz, 0) / 1024,
     web_download_raw_kib: sizes.reduce((s, f) => s + f.raw, 0) / 1024,
     web_files: sizes.map((f) => `${f.p.slice(1)}:${(f.gz / 1024).toFixed(1)}`).join(','),

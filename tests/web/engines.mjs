@@ -96,7 +96,7 @@ function webDriverKey(code) {
 }
 
 // ------------------------------------------------------------ puppeteer
-class PuppeteerPage {
+export class PuppeteerPage {
   constructor(raw, webDriverKeys) {
     this.raw = raw;
     this.key = webDriverKeys ? webDriverKey : (code) => code;
@@ -124,7 +124,7 @@ class PuppeteerPage {
   close() { return this.raw.close(); }
 }
 
-async function launchPuppeteer({ width, height }) {
+async function launchPuppeteer({ width, height, args: more }) {
   if (engine === 'firefox') {
     const browser = await puppeteer.launch({
       browser: 'firefox', executablePath: onPath(['firefox-esr', 'firefox'], 'MORVAINE_FIREFOX'), headless: true,
@@ -134,7 +134,7 @@ async function launchPuppeteer({ width, height }) {
       extraPrefsFirefox: { 'media.cubeb.force_mock_context': true },
     });
     return {
-      raw: browser,
+      morvaineEngine: engine, raw: browser, browser,
       newPage: async () => new PuppeteerPage(await browser.newPage(), true),
       version: async () => browser.version(),
       close: () => browser.close(),
@@ -147,7 +147,7 @@ async function launchPuppeteer({ width, height }) {
     `--window-size=${width},${height}`,
     // Headless Chromium lets any page start audio; a desktop one waits for a gesture.
     '--autoplay-policy=document-user-activation-required',
-  ];
+  ].concat(more);
   // Chromium won't start as root with its sandbox; a user keeps it.
   if (process.getuid?.() === 0) args.push('--no-sandbox');
   const browser = await puppeteer.launch({
@@ -155,7 +155,7 @@ async function launchPuppeteer({ width, height }) {
     args, defaultViewport: { width, height }, timeout: 60000,
   });
   return {
-    raw: browser,
+    morvaineEngine: engine, raw: browser, browser,
     newPage: async () => new PuppeteerPage(await browser.newPage(), false),
     version: async () => browser.version(),
     close: async () => { await browser.close(); await rm(profile, { recursive: true, force: true }); },
@@ -275,7 +275,7 @@ async function launchWebDriver({ width, height }) {
   await session.send('POST', '/timeouts', { script: 60000, pageLoad: 60000 });
   let open = null;
   const browser = {
-    raw: null,
+    morvaineEngine: engine, raw: null,
     // A page a failed test left open is closed first.
     newPage: async () => {
       if (open) await open.close();
@@ -292,8 +292,10 @@ async function launchWebDriver({ width, height }) {
 }
 
 // The browser, with a fresh profile; a page's viewport is width x height.
-export function launch({ width = 1000, height = 700 } = {}) {
-  return engine === 'chromium' || engine === 'firefox' ? launchPuppeteer({ width, height })
+// args: more of Chromium's switches. browser is puppeteer's own browser,
+// for the tests that run in Chromium alone.
+export function launch({ width = 1000, height = 700, args = [] } = {}) {
+  return engine === 'chromium' || engine === 'firefox' ? launchPuppeteer({ width, height, args })
                                                        : launchWebDriver({ width, height });
 }
 

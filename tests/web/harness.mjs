@@ -1,6 +1,6 @@
 // What every browser test shares: a static server for the page on
-// 127.0.0.1 (its sound answered as a test asks, a catcher of the page's
-// errors put first in its HTML), the browser of MORVAINE_BROWSER
+// 127.0.0.1 (its sound and any file answered as a test asks, a catcher of
+// the page's errors put first in its HTML), the browser of MORVAINE_BROWSER
 // (engines.mjs), the replay tool's frames and the keys.
 import { createServer } from 'node:http';
 import { readFile } from 'node:fs/promises';
@@ -9,18 +9,20 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { execFileSync } from 'node:child_process';
 import { readPng } from './png.mjs';
-import { errorCatcher, errorCatcherPath } from './engines.mjs';
+import { errorCatcher, errorCatcherPath, PuppeteerPage } from './engines.mjs';
 
 export { launch, engine, can, needs, canPress } from './engines.mjs';
 
 export const kWidth = 789;
 export const kHeight = 474;
 export const root = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../..');
+// The page players load, and the tests' build of it with window.morvaine.
 export const bundle = process.env.MORVAINE_WEB_BUNDLE ?? path.join(root, 'build/web');
+export const testBundle = process.env.MORVAINE_WEB_TEST_BUNDLE ?? path.join(root, 'build/web-test');
 
 const types = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
-  '.wav': 'audio/wav', '.png': 'image/png',
+  '.wav': 'audio/wav', '.png': 'image/png', '.css': 'text/css', '.webmanifest': 'application/manifest+json',
 };
 
 // A WAV of silence, ms long: 8 kHz, 16-bit, mono.
@@ -43,32 +45,42 @@ export function silentWav(ms) {
 }
 
 // sound: how the server answers audio/move.wav: 'file' (the real one),
-// 'missing' (404), 'empty' (200 with no body), 'text' (200, not a WAV), or
-// the bytes to send.
-export async function serve({ sound = 'file' } = {}) {
-  if (!existsSync(path.join(bundle, 'index.html'))) throw new Error(`no page in ${bundle}: run 'make web' first`);
+// 'missing' (404), 'empty' (200 with no body), 'text' (200, not a WAV), the
+// bytes to send, or a handler (req, res) of the test's own.
+// shipped: the page players load instead of the tests' build.
+// worker: the page's service worker is served; without it the server
+// answers 404 for it, so that every answer a test asks for reaches the page.
+// answers: handlers of the test's own for other paths; headers: sent with
+// every file; folder: another page's folder to serve.
+export async function serve({ sound = 'file', shipped = false, worker = false, answers = {}, headers = {},
+                              folder = shipped ? bundle : testBundle } = {}) {
+  if (!existsSync(path.join(folder, 'index.html'))) throw new Error(`no page in ${folder}: run 'make web' first`);
   const requests = [];
   const server = createServer(async (req, res) => {
     const url = new URL(req.url, 'http://127.0.0.1');
+    if (url.pathname === errorCatcherPath) {
+      res.writeHead(200, { 'Content-Type': types['.js'] });
+      return res.end(errorCatcher);
+    }
     requests.push(url.pathname);
     const name = url.pathname === '/' ? '/index.html' : url.pathname;
+    if (answers[name]) return answers[name](req, res);
+    if (name === '/service_worker.js' && !worker) { res.writeHead(404); return res.end(); }
     if (name === '/audio/move.wav' && sound !== 'file') {
+      if (typeof sound === 'function') return sound(req, res);
       if (sound === 'missing') { res.writeHead(404); return res.end(); }
       res.writeHead(200, { 'Content-Type': 'audio/wav' });
       if (Buffer.isBuffer(sound)) return res.end(sound);
       return res.end(sound === 'empty' ? '' : 'this is not a sound\n');
     }
-    if (name === errorCatcherPath) {
-      res.writeHead(200, { 'Content-Type': types['.js'] });
-      return res.end(errorCatcher);
-    }
-    const file = path.join(bundle, path.normalize(name));
-    if (!file.startsWith(bundle + path.sep)) { res.writeHead(403); return res.end(); }
+    const file = path.join(folder, path.normalize(name));
+    if (!file.startsWith(folder + path.sep)) { res.writeHead(403); return res.end(); }
     try {
       let body = await readFile(file);
       if (path.extname(file) === '.html')
         body = body.toString().replace('<head>', `<head>\n<script src="${errorCatcherPath}"></script>`);
-      res.writeHead(200, { 'Content-Type': types[path.extname(file)] ?? 'application/octet-stream' });
+      res.writeHead(200, Object.assign({ 'Content-Type': types[path.extname(file)] ?? 'application/octet-stream' },
+                                       headers));
       res.end(body);
     } catch {
       res.writeHead(404);
@@ -78,17 +90,24 @@ export async function serve({ sound = 'file' } = {}) {
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
   return {
     url: `http://127.0.0.1:${server.address().port}/`,
+    folder,
     requests,
     close: () => new Promise((resolve) => { server.close(resolve); server.closeAllConnections(); }),
   };
 }
 
 // Opens the page and waits until the game has started and drawn its frame.
+// Given launch()'s browser, the page is engines.mjs's; given a puppeteer
+// browser (the tests that run in Chromium alone), it is puppeteer's own,
+// its errors in page.morvaineErrors.
 export async function openGame(browser, url, query = '') {
-  const page = await browser.newPage();
+  const own = !browser.morvaineEngine;
+  const page = own ? new PuppeteerPage(await browser.newPage(), false) : await browser.newPage();
   await page.goto(url + query);
   await waitForStart(page);
-  return page;
+  if (!own) return page;
+  page.raw.morvaineErrors = page.pageErrors;
+  return page.raw;
 }
 
 // Waits until the game has started and drawn its frame. A start that
@@ -100,8 +119,12 @@ export async function waitForStart(page) {
   if (failed !== 'started') throw new Error(`the page did not start: ${failed}`);
 }
 
+// engines.mjs's page for a puppeteer page of those tests.
+const anyPage = (page) => (page.keyboard ? new PuppeteerPage(page, false) : page);
+
 // A new size of the page, once the page has laid itself out again.
 export async function resize(page, width, height) {
+  page = anyPage(page);
   await page.resize(width, height);
   await page.waitFor((w, h) => innerWidth === w && innerHeight === h, {}, width, height);
   await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
@@ -187,6 +210,7 @@ const kModifiers = [[1, 'Shift'], [2, 'Control'], [4, 'Alt']];
 // A real key press in the page, its modifiers held around it.
 export async function pressKey(page, keyCode, shift = 0) {
   const held = kModifiers.filter(([bit]) => shift & bit).map(([, name]) => name);
+  page = anyPage(page);
   for (const m of held) await page.keyDown(m);
   await page.press(keyToPress(keyCode));
   for (const m of held.reverse()) await page.keyUp(m);

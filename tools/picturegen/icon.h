@@ -7,10 +7,13 @@
 
 namespace picturegen {
 
-inline constexpr std::array<int, 7> kIconSizes{16, 32, 48, 64, 128, 256, 512};
+inline constexpr std::array<int, 8> kIconSizes{16, 32, 48, 64, 128, 192, 256, 512};
+// The maskable icon a home screen crops to its own shape: the face to every
+// edge, the bezel inside the middle circle that every shape keeps.
+inline constexpr int kMaskableIconSize = 512;
 
-// Writes morvaine-<size>.png for every size into outDir; the same bytes on
-// every run.
+// Writes morvaine-<size>.png for every size and morvaine-maskable-<size>.png
+// into outDir; the same bytes on every run.
 void writeIcons(const std::filesystem::path& outDir);
 
 }  // namespace picturegen

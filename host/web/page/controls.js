@@ -14,5 +14,5 @@ const morvaineControls = (() => {
     return controls.find((c) => x >= c.x && x < c.x + c.w && y >= c.y && y < c.y + c.h) ?? null;
   }
 
-  return { controls, at };
+  return { at };
 })();

@@ -2,37 +2,29 @@
 // browser, starts the game, draws each changed box of its frame into the
 // canvas, delivers key-downs and presses on the drawn controls one handler
 // at a time, wakes the runtime when its next timer is due (and not at all
-// while no timer is on), and shows the game switched off after Esc.
+// while no timer is on), asks for full screen on its control or F, and
+// shows the game switched off after Esc.
 //
-// window.morvaine is for the tests and the benchmark: the change log of the
-// visible flags, the keys delivered, the sounds, and, with ?clock=virtual,
-// a virtual clock they move themselves.
+// The page players load keeps no logs and reads nothing from its address:
+// the test build alone adds page/test_hooks.js, which the page tells what
+// happens and which may run the game on a virtual clock.
 (() => {
   const W = 789, H = 474;
-  // The logs keep the latest this many entries, hours of play.
-  const kLogLimit = 200000;
-  const params = new URLSearchParams(location.search);
-  const virtualClock = params.get('clock') === 'virtual';
-  const soundMs = Number(params.get('soundMs') ?? 0);
+  const hooks = typeof morvaineTestHooks === 'undefined' ? null : morvaineTestHooks;
+  const virtualClock = hooks ? hooks.virtualClock : false;
+  const kFullScreenKey = 70;  // F: no key of the game's
 
   const canvas = document.getElementById('console');
   const context = canvas.getContext('2d', { alpha: false });
-  const log = [];
-  const keys = [];
   let frameImage = null;
-  let firstFrame = null;
-  let epoch = 0;
+  let drawn = false;
   let off = false;
   let busy = false;
   let wakeTimer = null;
-  let wakeAt = null;
   const queue = [];
   let settledWaiters = [];
 
-  function fail(message) {
-    document.getElementById('message').textContent = `The game can't start: ${message}`;
-    document.body.classList.add('failed');
-  }
+  const fail = (message) => morvaineStart.fail(message);
 
   // The frame lives in the game's memory, RGBA bytes as the canvas takes them.
   function frame() {
@@ -47,14 +39,11 @@
     fail,
     present(x, y, w, h) {
       context.putImageData(frame(), 0, 0, x, y, w, h);
-      if (firstFrame === null) {
-        firstFrame = { drawn: performance.now() };
-        requestAnimationFrame(() => { firstFrame.shown = performance.now(); });
+      if (!drawn) {
+        drawn = true;
+        performance.mark('morvaine-first-frame-drawn');
+        requestAnimationFrame(() => performance.mark('morvaine-first-frame-shown'));
       }
-    },
-    logChange(ms, set, index, visible) {
-      log.push(`${ms} ${visible ? 'show' : 'hide'} ${set}(${index})`);
-      if (log.length > kLogLimit) log.splice(0, kLogLimit / 2);
     },
   };
 
@@ -87,7 +76,6 @@
   function cancelWake() {
     if (wakeTimer !== null) clearTimeout(wakeTimer);
     wakeTimer = null;
-    wakeAt = null;
   }
 
   // What the game answered: milliseconds to its next tick, -1 none, -2 ended.
@@ -95,21 +83,13 @@
     cancelWake();
     if (delay === -2) return switchOff();
     if (virtualClock || delay < 0 || busy) return;
-    wakeAt = performance.now() + delay;
     wakeTimer = setTimeout(wake, delay);
   }
 
-  // The ticks each of the last wake-ups delivered, for the tests.
-  const wakes = [];
   function wake() {
     wakeTimer = null;
-    wakeAt = null;
     if (busy || off) return;
-    const before = Module._morvaine_ticks();
-    const delay = Module._morvaine_wake();
-    wakes.push({ at: performance.now(), ticks: Module._morvaine_ticks() - before });
-    if (wakes.length > 256) wakes.shift();
-    after(delay);
+    after(hooks ? hooks.wake() : Module._morvaine_wake());
   }
 
   // ------------------------------------------------------------ keys
@@ -128,8 +108,7 @@
     while (queue.length && !off) {
       const key = queue.shift();
       key.delivered = performance.now();
-      keys.push(key);
-      if (keys.length > kLogLimit) keys.splice(0, kLogLimit / 2);
+      if (hooks) hooks.delivered(key);
       delay = await Module.ccall('morvaine_key', 'number', ['number', 'number'], [key.keyCode, key.shift],
                                  { async: true });
       key.returned = performance.now();
@@ -148,6 +127,9 @@
     const keyCode = morvaineKeymap.virtualKey(e);
     if (morvaineKeymap.isGameKey(keyCode)) e.preventDefault();
     morvaineSound.unlock();
+    // F with no modifier is the page's, and the game, to which it means
+    // nothing, gets it as well, as the desktop game does.
+    if (keyCode === kFullScreenKey && !e.repeat && morvaineKeymap.modifierMask(e) === 0) toggleFullScreen();
     deliver(keyCode, morvaineKeymap.modifierMask(e));
   }
 
@@ -172,6 +154,22 @@
     document.getElementById('switch-on').focus();
   }
 
+  // ------------------------------------------------------------ full screen
+  // The whole page in full screen and, where the browser lets a page turn
+  // it, the screen held landscape; the page lays itself out again on the
+  // resize and the game goes on as it was, in and out.
+  function toggleFullScreen() {
+    const root = document.documentElement;
+    if (document.fullscreenElement) {
+      document.exitFullscreen().catch(() => {});
+      return;
+    }
+    if (!root.requestFullscreen) return;
+    root.requestFullscreen({ navigationUI: 'hide' })
+      .then(() => (screen.orientation && screen.orientation.lock ? screen.orientation.lock('landscape') : null))
+      .catch(() => {});
+  }
+
   // ------------------------------------------------------------ layout
   // Whole steps of the console's size where the page has room, else as
   // large as fits; centred on whole pixels, so that no pixel is split.
@@ -185,6 +183,11 @@
     const stage = document.getElementById('stage');
     stage.style.left = `${Math.max(0, Math.floor((innerWidth - w) / 2))}px`;
     stage.style.top = `${Math.max(0, Math.floor((innerHeight - h) / 2))}px`;
+    // The full-screen control in the page's corner only where the console
+    // leaves it room, never over the console; F works everywhere.
+    const button = document.getElementById('full-screen');
+    const free = Math.max(innerWidth - w, innerHeight - h) / 2;
+    button.hidden = free < 56;
   }
 
   async function boot() {
@@ -193,43 +196,34 @@
     } catch (e) {
       return fail(`the pictures can't be decoded (${e})`);
     }
-    if (!Module._morvaine_start(virtualClock ? 1 : 0, soundMs)) return;
-    epoch = Module._morvaine_epoch();
+    if (!(hooks ? hooks.start() : Module._morvaine_start())) return;
     window.addEventListener('keydown', onKeyDown);
     canvas.addEventListener('pointerdown', onPointerDown);
     document.getElementById('switch-on').addEventListener('click', () => location.reload());
+    document.getElementById('full-screen').addEventListener('click', toggleFullScreen);
     after(virtualClock ? -1 : Module._morvaine_wake());
-    window.morvaine.started = true;
+    morvaineStart.running();
+    document.body.classList.add('running');
+    if (hooks) {
+      hooks.attach({
+        settled: () => (busy ? new Promise((resolve) => settledWaiters.push(resolve)) : Promise.resolve()),
+        isOff: () => off,
+        isBusy: () => busy,
+        wakePending: () => wakeTimer !== null,
+        after,
+      });
+    }
+    registerServiceWorker();
+  }
+
+  // The copy of the page, its files and its sound that plays offline
+  // (service_worker.js); a browser that has none plays online only.
+  function registerServiceWorker() {
+    if (!('serviceWorker' in navigator)) return;
+    navigator.serviceWorker.register('service_worker.js', { updateViaCache: 'none' }).catch(() => {});
   }
 
   fit();
   window.addEventListener('resize', fit);
-
-  const settled = () => (busy ? new Promise((resolve) => settledWaiters.push(resolve)) : Promise.resolve());
-  window.morvaine = {
-    started: false,
-    log: () => log.join('\n') + (log.length ? '\n' : ''),
-    keys: () => keys.map((k) => Object.assign({}, k)),
-    sounds: () => morvaineSound.plays.map((p) => Object.assign({}, p)),
-    // Page time (performance.now) to the game clock's milliseconds.
-    gameMs: (pageMs) => pageMs - epoch,
-    firstFrame: () => firstFrame,
-    isOff: () => off,
-    isBusy: () => busy,
-    wakePending: () => wakeTimer !== null,
-    wakes: () => wakes.map((w) => Object.assign({}, w)),
-    wakeAt: () => wakeAt,
-    settled,
-    ticks: () => (busy ? null : Module._morvaine_ticks()),
-    now: () => (busy ? null : Module._morvaine_now()),
-    // The virtual clock: every tick due up to ms, each at its due time.
-    advanceTo: async (ms) => {
-      await settled();
-      if (!virtualClock) throw new Error('the page runs on the real clock');
-      after(Module._morvaine_advance_to(ms));
-    },
-    pixels: () => Array.from(context.getImageData(0, 0, W, H).data),
-  };
-
   Module.onRuntimeInitialized = boot;
 })();

@@ -1,13 +1,19 @@
-// "Play a sound and wait" on WebAudio. Browsers start audio only after a
+// "Play a sound and wait" on WebAudio, by the game's one sound rule: the
+// file is fetched within bounds (page/bounded_fetch.js), handed to the
+// core's check (host/runtime/wav_check) through the program's exports, and
+// only what the core allows is decoded and played: a WAVE file at a rate
+// sound hardware plays, its data chunk cut to what the file holds and to
+// the longest sound the game plays. Browsers start audio only after a
 // gesture: until one has come, or when audio can't start, the call returns
 // at once, as on a machine with no sound device. So does a file that is
-// missing, empty or not a WAV. Otherwise it returns when the sound has ended
-// (or, should the device stall, one second after it should have).
+// refused. Otherwise it returns when the sound has ended (or, should the
+// device stall, one second after it should have).
 const morvaineSound = (() => {
-  const kMaxBytes = 16 << 20;
+  const kLimits = { idleMs: 1000, wholeMs: 3000, maxBytes: 16 << 20 };
   let context = null;
-  const plays = [];
   const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+  // report(entry) is told of every call; only the test build listens.
+  const sound = { unlock, playAndWait, report: () => {} };
 
   // Called from every key press and pointer press: a gesture lets audio
   // start. Between sounds the context is suspended, so that no audio thread
@@ -23,10 +29,15 @@ const morvaineSound = (() => {
     }
   }
 
-  function isWav(bytes) {
-    if (bytes.byteLength < 12 || bytes.byteLength > kMaxBytes) return false;
-    const tag = (at) => String.fromCharCode(...new Uint8Array(bytes, at, 4));
-    return tag(0) === 'RIFF' && tag(8) === 'WAVE';
+  // The bytes the core allows to be played, or null when it refuses them.
+  function checkedByCore(bytes) {
+    const at = Module._morvaine_sound_buffer(bytes.byteLength);
+    if (!at) return null;
+    HEAPU8.set(bytes, at);
+    const size = Module._morvaine_check_sound();
+    const allowed = size > 0 ? HEAPU8.slice(at, at + size) : null;
+    Module._morvaine_sound_buffer(0);
+    return allowed;
   }
 
   async function running() {
@@ -41,26 +52,21 @@ const morvaineSound = (() => {
     try {
       await play(path);
     } catch (e) {
-      plays.push({ path, asked: performance.now(), played: false, why: `failed: ${e}` });
+      sound.report({ path, asked: performance.now(), played: false, why: `failed: ${e}` });
     }
   }
 
   async function play(path) {
     const asked = performance.now();
-    const skip = (why) => { plays.push({ path, asked, played: false, why }); };
+    const skip = (why) => { sound.report({ path, asked, played: false, why, returned: performance.now() }); };
     if (!(await running())) return skip('no audio');
-    let bytes;
-    try {
-      const response = await fetch(path, { cache: 'no-cache' });
-      if (!response.ok) return skip(`HTTP ${response.status}`);
-      bytes = await response.arrayBuffer();
-    } catch (e) {
-      return skip('unreadable');
-    }
-    if (!isWav(bytes)) return skip('not a WAV');
+    const fetched = await morvaineBoundedFetch(path, kLimits);
+    if (!fetched.bytes) return skip(fetched.why);
+    const allowed = checkedByCore(fetched.bytes);
+    if (!allowed) return skip('not a sound the game plays');
     let buffer;
     try {
-      buffer = await context.decodeAudioData(bytes);
+      buffer = await context.decodeAudioData(allowed.buffer);
     } catch (e) {
       return skip('not playable');
     }
@@ -77,9 +83,9 @@ const morvaineSound = (() => {
     const rest = started + length - performance.now();
     if (rest > 0) await sleep(rest);
     context.suspend().catch(() => {});
-    plays.push({ path, asked, played: true, started, ended: performance.now(), seconds: buffer.duration });
+    sound.report({ path, asked, played: true, started, ended: performance.now(), seconds: buffer.duration });
   }
 
-  return { unlock, playAndWait, plays };
+  return sound;
 })();
 Module.morvaineSound = morvaineSound;

@@ -1,0 +1,50 @@
+// The page offline: on install, a copy of the page, its files and its sound
+// in a cache named by the build (its version is the hash of every file, put
+// in by the build), answered from there first. A new build is a new worker,
+// which takes over at once and drops every older copy; the page a player
+// has open keeps running, and the next visit runs the new build.
+const kVersion = '@MORVAINE_WEB_VERSION@';
+const kCache = `morvaine-${kVersion}`;
+const kFiles = ['./', 'index.html', 'style.css', 'start.js', 'morvaine.js', 'morvaine.wasm', 'bounded_fetch.js',
+                'manifest.webmanifest', 'favicon.png', 'icons/morvaine-192.png', 'icons/morvaine-512.png',
+                'icons/morvaine-maskable-512.png'];
+const kSound = 'audio/move.wav';
+importScripts('bounded_fetch.js');
+
+// The sound within the same bounds as the page's own fetch of it: a copy
+// that can't be had (too slow, too large) is left out, and the game is
+// silent offline.
+async function copySound(cache) {
+  const fetched = await morvaineBoundedFetch(kSound, { idleMs: 1000, wholeMs: 3000, maxBytes: 16 << 20 });
+  if (!fetched.bytes) return;
+  const headers = { 'Content-Type': fetched.type || 'audio/wav', 'Content-Length': String(fetched.bytes.byteLength) };
+  await cache.put(kSound, new Response(fetched.bytes, { headers }));
+}
+
+self.addEventListener('install', (event) => {
+  event.waitUntil((async () => {
+    const cache = await caches.open(kCache);
+    await cache.addAll(kFiles.map((f) => new Request(f, { cache: 'reload' })));
+    await copySound(cache);
+    await self.skipWaiting();
+  })());
+});
+
+self.addEventListener('activate', (event) => {
+  event.waitUntil((async () => {
+    const names = await caches.keys();
+    await Promise.all(names.filter((n) => n.startsWith('morvaine-') && n !== kCache).map((n) => caches.delete(n)));
+    await self.clients.claim();
+  })());
+});
+
+// The copy first, then the server; the page with any query is the page.
+self.addEventListener('fetch', (event) => {
+  const request = event.request;
+  if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) return;
+  event.respondWith((async () => {
+    const cache = await caches.open(kCache);
+    const copy = await cache.match(request, { ignoreSearch: request.mode === 'navigate' });
+    return copy || fetch(request);
+  })());
+});

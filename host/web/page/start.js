@@ -1,0 +1,46 @@
+// The page's first script: says so in one line when the browser can't run
+// the game, or when the game's script or program can't be loaded or is
+// damaged, instead of leaving a black box; otherwise loads the game.
+const morvaineStart = (() => {
+  let running = false;
+  let lastError = '';
+
+  function say(text) {
+    const message = document.getElementById('message');
+    message.textContent = text;
+    document.body.classList.add('failed');
+  }
+  // Before the game runs a failure is a failed start; afterwards the game
+  // has stopped.
+  function fail(why) {
+    say(running ? `The game has stopped: ${why}` : `The game can't start: ${why}`);
+  }
+  const detail = (what) => (what ? ` (${what})` : '');
+  // emscripten's reason, as a player can read it: the kind of error alone.
+  function programFailure(what) {
+    if (/fetching of the wasm failed|failed to load wasm/i.test(what)) return "its program (morvaine.wasm) can't be loaded";
+    const kind = /(CompileError|LinkError|RuntimeError)/.exec(what);
+    if (/CompileError|LinkError/.test(what)) return `its program (morvaine.wasm) is damaged${detail(kind[1])}`;
+    return `its program (morvaine.wasm) failed${detail(what.replace(/\. Build with.*$/, ''))}`;
+  }
+
+  if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
+    say("This browser can't run the game, as it has no WebAssembly.");
+    return { fail, running: () => {} };
+  }
+
+  window.addEventListener('error', (e) => { lastError = e.message || String(e.error || ''); });
+  // emscripten's loader reads this object; a failed fetch or compile of the
+  // program ends in onAbort.
+  window.Module = { onAbort: (what) => fail(programFailure(String(what || ''))) };
+  const script = document.createElement('script');
+  script.src = 'morvaine.js';
+  script.onerror = () => fail("its script (morvaine.js) can't be loaded");
+  // The script's last lines set morvainePage: a script cut short or
+  // damaged never gets there.
+  script.onload = () => {
+    if (!window.Module.morvainePage) fail(`its script (morvaine.js) is damaged${detail(lastError)}`);
+  };
+  document.head.appendChild(script);
+  return { fail, running: () => { running = true; } };
+})();
