@@ -5,7 +5,8 @@
 // WebDriver (webdriver.mjs). MORVAINE_BROWSER names the engine, chromium
 // unless told.
 //
-// A page offers: goto, evaluate, waitFor, keyDown/keyUp/press (keys by their
+// A browser offers newPage, version, close, and pid, the process its
+// processes descend from. A page offers: goto, reload, evaluate, waitFor, keyDown/keyUp/press (keys by their
 // KeyboardEvent.code, as 'ArrowLeft', 'KeyA', 'Space'), click and tap at a
 // point of the viewport, resize, screenshot (RGBA of a box of the
 // viewport), clickAndLoad, errors, close; raw is the puppeteer page, for the
@@ -105,6 +106,7 @@ export class PuppeteerPage {
   }
 
   goto(url) { return this.raw.goto(url, { waitUntil: 'load' }); }
+  reload() { return this.raw.reload({ waitUntil: 'load' }); }
   evaluate(fn, ...args) { return this.raw.evaluate(fn, ...args); }
   async waitFor(fn, { timeout = 30000 } = {}, ...args) {
     const handle = await this.raw.waitForFunction(fn, { timeout }, ...args);
@@ -134,7 +136,7 @@ async function launchPuppeteer({ width, height, args: more }) {
       extraPrefsFirefox: { 'media.cubeb.force_mock_context': true },
     });
     return {
-      morvaineEngine: engine, raw: browser, browser,
+      morvaineEngine: engine, raw: browser, browser, pid: browser.process().pid,
       newPage: async () => new PuppeteerPage(await browser.newPage(), true),
       version: async () => browser.version(),
       close: () => browser.close(),
@@ -155,7 +157,7 @@ async function launchPuppeteer({ width, height, args: more }) {
     args, defaultViewport: { width, height }, timeout: 60000,
   });
   return {
-    morvaineEngine: engine, raw: browser, browser,
+    morvaineEngine: engine, raw: browser, browser, pid: browser.process().pid,
     newPage: async () => new PuppeteerPage(await browser.newPage(), false),
     version: async () => browser.version(),
     close: async () => { await browser.close(); await rm(profile, { recursive: true, force: true }); },
@@ -172,6 +174,13 @@ class WebDriverPage {
 
   async goto(url) {
     await this.session.send('POST', '/url', { url });
+  }
+
+  // Refresh may answer before the new document is there: it is waited for.
+  async reload() {
+    const before = await this.evaluate(() => performance.timeOrigin);
+    await this.session.send('POST', '/refresh', {});
+    await this.waitFor((t) => performance.timeOrigin !== t && document.readyState === 'complete', {}, before);
   }
 
   evaluate(fn, ...args) { return this.session.evaluate(fn, ...args); }
@@ -275,7 +284,7 @@ async function launchWebDriver({ width, height }) {
   await session.send('POST', '/timeouts', { script: 60000, pageLoad: 60000 });
   let open = null;
   const browser = {
-    morvaineEngine: engine, raw: null,
+    morvaineEngine: engine, raw: null, pid: session.driverPid,
     // A page a failed test left open is closed first.
     newPage: async () => {
       if (open) await open.close();

@@ -113,9 +113,20 @@ export async function openGame(browser, url, query = '') {
 // Waits until the game has started and drawn its frame. A start that
 // failed says so in the page: no need to wait it out.
 export async function waitForStart(page) {
-  const failed = await page.waitFor(() => (document.body && document.body.classList.contains('failed')
-    ? document.getElementById('message').textContent
-    : window.morvaine && window.morvaine.started && window.morvaine.firstFrame() && 'started'), { timeout: 20000 });
+  let failed;
+  try {
+    failed = await page.waitFor(() => (document.body && document.body.classList.contains('failed')
+      ? document.getElementById('message').textContent
+      : window.morvaine && window.morvaine.started && window.morvaine.firstFrame() && 'started'), { timeout: 20000 });
+  } catch (e) {
+    // What the page had come to, for the report.
+    const where = await page.evaluate(() => JSON.stringify({
+      url: location.href, readyState: document.readyState, errors: window.morvaineCaughtErrors,
+      runtime: typeof Module === 'object' && !!Module.calledRun, hooks: !!window.morvaine,
+      started: !!(window.morvaine && window.morvaine.started),
+    })).catch((e2) => `unknown (${e2.message})`);
+    throw new Error(`the page did not start in 20 s: ${where}`);
+  }
   if (failed !== 'started') throw new Error(`the page did not start: ${failed}`);
 }
 

@@ -58,7 +58,9 @@ export async function startSession(driverPath, capabilities, { env = process.env
     }
     const created = await call(base, 'POST', '/session', { capabilities: { alwaysMatch: capabilities } },
                                Math.max(1000, deadline - Date.now()));
-    return new Session(base, created.sessionId, created.capabilities, kill);
+    const session = new Session(base, created.sessionId, created.capabilities, kill);
+    session.driverPid = driver.pid;
+    return session;
   } catch (e) {
     await kill();
     throw new Error(`no ${driverPath} session: ${e.message}${stderr ? ` (${stderr.trim()})` : ''}`);
