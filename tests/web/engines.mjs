@@ -277,9 +277,19 @@ async function launchWebDriver({ width, height }) {
                                  { env: Object.assign({}, process.env, { DISPLAY: x.display }) })
       .catch((e) => { x.stop(); throw e; });
   } else {
+    // WPE 2.38's JavaScriptCore now and then traps in the game's program
+    // while it starts ("RuntimeError: Out of bounds memory access"), under
+    // load: in 6 runs at once of the frames and replays, 2 to 5 tests
+    // failed; with its optimizing WebAssembly tier (OMG) off, 0 in 6, but 2
+    // with the host tests added; with its baseline tier (BBQ) off too, 0 in
+    // 12 such runs. Chromium, Firefox and WebKitGTK 2.50 never did. These
+    // tests are of the page in a Safari 16's engine, so they run on its
+    // WebAssembly interpreter.
+    const env = Object.assign({}, process.env, { JSC_useOMGJIT: 'false', JSC_useBBQJIT: 'false' });
     session = await startSession(onPath(['WPEWebDriver'], 'MORVAINE_WPEDRIVER'),
                                  { 'wpe:browserOptions': { binary: onPath(['cog'], 'MORVAINE_COG'),
-                                                           args: ['--automation', '--platform=headless'] } });
+                                                           args: ['--automation', '--platform=headless'] } },
+                                 { env });
   }
   await session.send('POST', '/timeouts', { script: 60000, pageLoad: 60000 });
   let open = null;

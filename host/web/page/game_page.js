@@ -196,7 +196,14 @@
     } catch (e) {
       return fail(`the pictures can't be decoded (${e})`);
     }
-    if (!(hooks ? hooks.start() : Module._morvaine_start())) return;
+    // A fault of the program itself (a trap of the WebAssembly) is said too.
+    let started = false;
+    try {
+      started = hooks ? hooks.start() : Module._morvaine_start();
+    } catch (e) {
+      return fail(`its program (morvaine.wasm) failed (${e})`);
+    }
+    if (!started) return;
     window.addEventListener('keydown', onKeyDown);
     canvas.addEventListener('pointerdown', onPointerDown);
     document.getElementById('switch-on').addEventListener('click', () => location.reload());
