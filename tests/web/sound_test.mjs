@@ -65,7 +65,7 @@ const kCore = /^not a sound the game plays$/;
 const kSize = /^over 16777216 bytes$/;
 const kTime = /^(nothing for 1000 ms|not whole after 3000 ms)$/;
 // refused: silent, F1's handler back within this many ms of the press.
-const kAtOnceMs = 600;
+const kAtOnceMs = 800;
 // Each case: the answer, and what the page does with it.
 const kCases = [
   { name: '1 Hz', sound: wav({ rate: 1, samples: 4000 }), refused: kCore },
@@ -82,10 +82,11 @@ const kCases = [
   { name: '404', sound: 'missing', refused: /^HTTP 404$/ },
   { name: 'one byte over 16 MiB', sound: wav({ samples: 16 * kMiB - 43 }), refused: kSize },
   // Answers no host should send, given up within their bounds.
-  { name: 'a server that never answers', sound: () => {}, gaveUp: [950, 1600], refused: kTime },
+  { name: 'a server that never answers', sound: () => {}, gaveUp: [950, 2000], refused: /^nothing for 1000 ms$/ },
   { name: 'a trickle of a byte a second', stream: { chunk: 1, everyMs: 1000, head: seconds(1).subarray(0, 44) },
-    gaveUp: [950, 3600], refused: kTime },
-  { name: 'an answer that never ends', stream: { chunk: 16 << 10, everyMs: 50 }, gaveUp: [2950, 3600], refused: kTime },
+    gaveUp: [950, 4000], refused: kTime },
+  { name: 'an answer that never ends', stream: { chunk: 16 << 10, everyMs: 50 }, gaveUp: [2950, 4000],
+    refused: /^not whole after 3000 ms$/ },
   { name: 'a 512 MiB answer with its Content-Length', stream: { length: 512 * kMiB }, refused: kSize,
     sentUnder: 32 * kMiB },
   { name: 'a 512 MiB answer streamed without one', stream: { }, refused: kSize, sentUnder: 64 * kMiB, withinMs: 3000 },

@@ -49,7 +49,7 @@ test('the hooks in an address do nothing on the page players load: it runs on th
     assert.notEqual(compareRgb({ width: 789, height: 474, rgba: shown }, later).differ, 0, 'the game went on');
     // Nothing of the hooks in its script.
     const script = readFileSync(path.join(bundle, 'morvaine.js'), 'utf8');
-    for (const word of ['URLSearchParams', 'morvaine_advance_to', 'morvaineTestLog', 'clock'])
+    for (const word of ['URLSearchParams', 'morvaine_advance_to', 'morvaine_start_test', 'morvaineTestLog'])
       assert.equal(script.includes(word), false, `${word} in the page's script`);
     assert.deepEqual(page.morvaineErrors, []);
     await page.close();

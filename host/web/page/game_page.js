@@ -127,8 +127,8 @@
     const keyCode = morvaineKeymap.virtualKey(e);
     if (morvaineKeymap.isGameKey(keyCode)) e.preventDefault();
     morvaineSound.unlock();
-    // F with no modifier is the page's, and the game, to which it means
-    // nothing, gets it as well, as the desktop game does.
+    // F with no modifier also asks for full screen; the game gets it too,
+    // as on the desktop, and does nothing with it.
     if (keyCode === kFullScreenKey && !e.repeat && morvaineKeymap.modifierMask(e) === 0) toggleFullScreen();
     deliver(keyCode, morvaineKeymap.modifierMask(e));
   }

@@ -1,14 +1,13 @@
 // The page offline: on install, a copy of the page, its files and its sound
-// in a cache named by the build (its version is the hash of every file, put
-// in by the build), answered from there first. A new build is a new worker,
-// which takes over at once and drops every older copy; the page a player
-// has open keeps running, and the next visit runs the new build.
+// in a cache named by the build (the build puts in its version, the hash of
+// every file, and the list of the files), answered from there first. A new
+// build is a new worker, which the browser finds on a visit; it takes over
+// at once and drops every older copy. The page open meanwhile keeps
+// running the old build, and the next visit runs the new one.
 const kVersion = '@MORVAINE_WEB_VERSION@';
 const kCache = `morvaine-${kVersion}`;
-const kFiles = ['./', 'index.html', 'style.css', 'start.js', 'morvaine.js', 'morvaine.wasm', 'bounded_fetch.js',
-                'manifest.webmanifest', 'favicon.png', 'icons/morvaine-192.png', 'icons/morvaine-512.png',
-                'icons/morvaine-maskable-512.png'];
 const kSound = 'audio/move.wav';
+const kFiles = ['./', @MORVAINE_WEB_FILES@].filter((f) => f !== kSound);
 importScripts('bounded_fetch.js');
 
 // The sound within the same bounds as the page's own fetch of it: a copy
