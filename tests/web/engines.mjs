@@ -26,18 +26,18 @@ export const engine = process.env.MORVAINE_BROWSER ?? 'chromium';
 const kCannot = {
   chromium: {},
   firefox: {
-    devtools: 'needs the DevTools protocol (an evaluation that is no gesture; freezing the page), Chromium only',
+    devtools: "needs Chromium's DevTools protocol, which this engine's driver doesn't speak",
     webdriverKeyless: 'WebDriver has no key value for it (F13, media keys)',
   },
   webkit: {
-    devtools: 'needs the DevTools protocol (an evaluation that is no gesture; freezing the page), Chromium only',
+    devtools: "needs Chromium's DevTools protocol, which this engine's driver doesn't speak",
     webdriverKeyless: 'WebDriver has no key value for it (F13, media keys)',
     touch: 'WebKitWebDriver delivers a touch pointer as a mouse (pointerType "mouse"): it would repeat the mouse case',
     keyRepeat: 'a key held down through WebKitWebDriver gives one keydown, no auto-repeat',
     narrowView: "MiniBrowser's window is at least 447 px wide (its toolbar)",
   },
   wpe: {
-    devtools: 'needs the DevTools protocol (an evaluation that is no gesture; freezing the page), Chromium only',
+    devtools: "needs Chromium's DevTools protocol, which this engine's driver doesn't speak",
     webdriverKeyless: 'WebDriver has no key value for it (F13, media keys)',
     touch: 'WPEWebDriver delivers a touch pointer as a mouse (pointerType "mouse"): it would repeat the mouse case',
     keyRepeat: 'a key held down through WPEWebDriver gives one keydown, no auto-repeat',

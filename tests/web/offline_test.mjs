@@ -1,33 +1,34 @@
 // The page as an app: Chromium finds it installable, with its manifest and
 // icons; after one visit it plays with its server gone, sound and all; and
-// a new build takes the place of the old one's copy.
+// a new build takes the place of the old one's copy. In every engine but
+// the first, which needs Chromium's DevTools.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { cpSync, mkdtempSync, readFileSync, rmSync, appendFileSync } from 'node:fs';
 import { execFileSync } from 'node:child_process';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
-import { serve, launch, openGame, pressKey, root, testBundle } from './harness.mjs';
+import { serve, launch, openGame, pressKey, root, testBundle, needs, waitForStart } from './harness.mjs';
 import { readPng } from './png.mjs';
 
-let chromium;
-before(async () => { chromium = await launch(); });
-after(async () => { await chromium?.close(); });
+let browser;
+before(async () => { browser = await launch(); });
+after(async () => { await browser?.close(); });
 
 // Until the page's service worker has its copy and answers the page.
 async function copied(page) {
-  await page.evaluate(() => navigator.serviceWorker.ready);
-  await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+  await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+  await page.waitFor(() => navigator.serviceWorker.controller !== null);
 }
 
-test('Chromium finds the page installable: its manifest, icons and worker', async () => {
+test('Chromium finds the page installable: its manifest, icons and worker', needs('devtools'), async () => {
   const server = await serve({ shipped: true, worker: true });
   try {
-    const page = await chromium.browser.newPage();
-    await page.goto(server.url, { waitUntil: 'load' });
-    await page.waitForFunction(() => document.body.classList.contains('running'));
+    const page = await browser.newPage();
+    await page.goto(server.url);
+    await page.waitFor(() => document.body.classList.contains('running'));
     await copied(page);
-    const devtools = await page.createCDPSession();
+    const devtools = await page.raw.createCDPSession();
     const { installabilityErrors } = await devtools.send('Page.getInstallabilityErrors');
     assert.deepEqual(installabilityErrors, []);
     const { url, errors: manifestErrors, data } = await devtools.send('Page.getAppManifest');
@@ -57,13 +58,12 @@ test('after one visit the page plays with its server gone, its sound too', async
   const server = await serve({ worker: true });
   let closed = false;
   try {
-    const page = await openGame(chromium.browser, server.url);
+    const page = await openGame(browser, server.url);
     await copied(page);
     await server.close();
     closed = true;
-    await page.reload({ waitUntil: 'load' });
-    await page.waitForFunction(() => window.morvaine && window.morvaine.started && window.morvaine.firstFrame(),
-                               { timeout: 20000 });
+    await page.reload();
+    await waitForStart(page);
     await pressKey(page, 112);
     const [sound] = await page.evaluate(() => window.morvaine.sounds());
     assert.equal(sound.played, true, JSON.stringify(sound));
@@ -81,7 +81,7 @@ test('a new build replaces the copy of the old one: the next visit runs it', asy
     cpSync(testBundle, folder, { recursive: true });
     const server = await serve({ worker: true, folder });
     try {
-      const page = await openGame(chromium.browser, server.url);
+      const page = await openGame(browser, server.url);
       await copied(page);
       const caches = () => page.evaluate(() => caches.keys());
       const [old] = await caches();
@@ -89,10 +89,10 @@ test('a new build replaces the copy of the old one: the next visit runs it', asy
       appendFileSync(path.join(folder, 'style.css'), '/* the new build */\n');
       execFileSync('cmake', [`-DDIR=${folder}`, `-DTEMPLATE=${path.join(root, 'host/web/page/service_worker.js')}`,
                              '-P', path.join(root, 'cmake/web_version.cmake')]);
-      await page.reload({ waitUntil: 'load' });
-      await page.waitForFunction((was) => caches.keys().then((k) => k.length === 1 && k[0] !== was), {}, old);
-      await page.reload({ waitUntil: 'load' });
-      await page.waitForFunction(() => window.morvaine && window.morvaine.started);
+      await page.reload();
+      await page.waitFor((was) => caches.keys().then((k) => k.length === 1 && k[0] !== was), {}, old);
+      await page.reload();
+      await waitForStart(page);
       const style = await page.evaluate(() => fetch('style.css').then((r) => r.text()));
       assert.ok(style.endsWith('/* the new build */\n'), 'the new build\'s style');
       await page.close();
