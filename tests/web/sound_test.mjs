@@ -72,7 +72,9 @@ const kCases = [
   { name: '3999 Hz', sound: wav({ rate: 3999, samples: 4000 }), refused: kCore },
   { name: '384001 Hz', sound: wav({ rate: 384001, samples: 4000 }), refused: kCore },
   { name: 'data before format', sound: wav({ samples: 4000, dataFirst: true }), refused: kCore },
-  { name: 'a data chunk longer than the file', sound: wav({ samples: 4000, declared: 0xFFFFFFF0 }), plays: 0.5 },
+  ...[4001, 0x7FFFFFF0, 0xFFFFFFF0].map((declared) => ({
+    name: `a data chunk of ${declared} bytes in a file of 4000`, sound: wav({ samples: 4000, declared }), plays: 0.5,
+  })),
   { name: '16 MiB, 35 minutes', sound: wav({ samples: 16 * kMiB - 44 }), plays: 10 },
   { name: 'an 11 s sound', sound: seconds(11), plays: 10 },
   { name: 'a 60 s sound', sound: seconds(60), plays: 10 },

@@ -114,6 +114,22 @@ test('a browser with no WebAssembly is told so in one sentence', async () => {
   }
 });
 
+test('a browser with JavaScript switched off is told so in one line', async () => {
+  const server = await serve({ shipped: true });
+  try {
+    const page = await chromium.browser.newPage();
+    await page.setJavaScriptEnabled(false);
+    await page.goto(server.url, { waitUntil: 'load' });
+    const seen = await page.evaluate(() => [...document.body.querySelectorAll('*')]
+      .filter((e) => e.getClientRects().length > 0 && getComputedStyle(e).display !== 'none')
+      .map((e) => e.tagName.toLowerCase() + (e.children.length ? '' : `:${e.textContent}`)));
+    assert.deepEqual(seen, ['noscript', 'p:The game needs JavaScript, which this browser has switched off.']);
+    await page.close();
+  } finally {
+    await server.close();
+  }
+});
+
 const kPolicy = "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self'; img-src 'self' blob: data:";
 test('under the strict Content-Security-Policy the page plays and nothing is refused', async () => {
   const server = await serve({ shipped: true, worker: true, headers: { 'Content-Security-Policy': kPolicy } });

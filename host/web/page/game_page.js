@@ -157,15 +157,21 @@
   // ------------------------------------------------------------ full screen
   // The whole page in full screen and, where the browser lets a page turn
   // it, the screen held landscape; the page lays itself out again on the
-  // resize and the game goes on as it was, in and out.
+  // resize and the game goes on as it was, in and out. Older WebKit has
+  // only the prefixed calls; an iPhone's Safari has none for a page.
+  const root = document.documentElement;
+  const requestFull = root.requestFullscreen || root.webkitRequestFullscreen;
+  const exitFull = document.exitFullscreen || document.webkitExitFullscreen;
+  const fullScreenElement = () => document.fullscreenElement || document.webkitFullscreenElement || null;
+  const canFullScreen = !!requestFull && (document.fullscreenEnabled || document.webkitFullscreenEnabled) === true;
+
   function toggleFullScreen() {
-    const root = document.documentElement;
-    if (document.fullscreenElement) {
-      document.exitFullscreen().catch(() => {});
+    if (!canFullScreen) return;
+    if (fullScreenElement()) {
+      Promise.resolve(exitFull.call(document)).catch(() => {});
       return;
     }
-    if (!root.requestFullscreen) return;
-    root.requestFullscreen({ navigationUI: 'hide' })
+    Promise.resolve(requestFull.call(root, { navigationUI: 'hide' }))
       .then(() => (screen.orientation && screen.orientation.lock ? screen.orientation.lock('landscape') : null))
       .catch(() => {});
   }
@@ -187,7 +193,7 @@
     // leaves it room, never over the console; F works everywhere.
     const button = document.getElementById('full-screen');
     const free = Math.max(innerWidth - w, innerHeight - h) / 2;
-    button.hidden = free < 56;
+    button.hidden = !canFullScreen || free < 56;
   }
 
   async function boot() {

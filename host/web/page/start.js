@@ -2,6 +2,7 @@
 // the game, or when the game's script or program can't be loaded or is
 // damaged, instead of leaving a black box; otherwise loads the game.
 const morvaineStart = (() => {
+  document.documentElement.classList.add('scripted');
   let running = false;
   let lastError = '';
 
