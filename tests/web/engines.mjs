@@ -6,9 +6,10 @@
 // unless told.
 //
 // A browser offers newPage, version, close, and pid, the process its
-// processes descend from. A page offers: goto, reload, evaluate, waitFor, keyDown/keyUp/press (keys by their
-// KeyboardEvent.code, as 'ArrowLeft', 'KeyA', 'Space'), click and tap at a
-// point of the viewport, resize, screenshot (RGBA of a box of the
+// processes descend from. A page offers: goto, reload, evaluate, waitFor,
+// keyDown/keyUp/press (keys by their KeyboardEvent.code, as 'ArrowLeft',
+// 'KeyA', 'Space'; canPress says which the engine can send), click and tap
+// at a point of the viewport, resize, screenshot (RGBA of a box of the
 // viewport), clickAndLoad, errors, close; raw is the puppeteer page, for the
 // tests that need Chromium's DevTools.
 import { mkdtemp, rm } from 'node:fs/promises';
@@ -27,18 +28,15 @@ const kCannot = {
   chromium: {},
   firefox: {
     devtools: "needs Chromium's DevTools protocol, which this engine's driver doesn't speak",
-    webdriverKeyless: 'WebDriver has no key value for it (F13, media keys)',
   },
   webkit: {
     devtools: "needs Chromium's DevTools protocol, which this engine's driver doesn't speak",
-    webdriverKeyless: 'WebDriver has no key value for it (F13, media keys)',
     touch: 'WebKitWebDriver delivers a touch pointer as a mouse (pointerType "mouse"): it would repeat the mouse case',
     keyRepeat: 'a key held down through WebKitWebDriver gives one keydown, no auto-repeat',
     narrowView: "MiniBrowser's window is at least 447 px wide (its toolbar)",
   },
   wpe: {
     devtools: "needs Chromium's DevTools protocol, which this engine's driver doesn't speak",
-    webdriverKeyless: 'WebDriver has no key value for it (F13, media keys)',
     touch: 'WPEWebDriver delivers a touch pointer as a mouse (pointerType "mouse"): it would repeat the mouse case',
     keyRepeat: 'a key held down through WPEWebDriver gives one keydown, no auto-repeat',
     resize: "cog's headless view keeps its 800x600 (the driver has no Set Window Rect)",
