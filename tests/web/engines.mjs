@@ -262,7 +262,10 @@ async function privateXvfb() {
     });
     xvfb.once('exit', () => reject(new Error('Xvfb ended')));
   });
-  return { display, stop: () => xvfb.kill() };
+  // Not left behind by a test that ends without closing its browser.
+  const stop = () => xvfb.kill();
+  process.once('exit', stop);
+  return { display, stop };
 }
 
 async function launchWebDriver({ width, height }) {

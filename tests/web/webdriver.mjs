@@ -37,6 +37,8 @@ export async function startSession(driverPath, capabilities, { env = process.env
   let stderr = '';
   driver.stderr.on('data', (d) => { stderr = (stderr + d).slice(-4000); });
   const exited = new Promise((resolve) => driver.once('exit', resolve));
+  // Not left behind by a test that ends without closing its session.
+  process.once('exit', () => driver.kill('SIGKILL'));
   const base = `http://127.0.0.1:${port}`;
   const kill = async () => {
     if (driver.exitCode === null && driver.signalCode === null) {
