@@ -17,7 +17,7 @@ import { gzipSync } from 'node:zlib';
 import { readFileSync } from 'node:fs';
 import path from 'node:path';
 import { serve, launch, openGame, bundle, pressKey, engine } from './harness.mjs';
-import { processCpu } from './process_cpu.mjs';
+import { processCpu, cpuBetween } from './process_cpu.mjs';
 
 const option = (name, fallback) => {
   const i = process.argv.indexOf(`--${name}`);
@@ -55,8 +55,8 @@ async function procCpuWindow() {
   const a = processCpu(browser.pid), ta = performance.now();
   await sleep(seconds * 1000);
   const b = processCpu(browser.pid), wall = performance.now() - ta;
-  if (!b.content) throw new Error(`no content process found under ${browser.pid}`);
-  return { task: 100 * (b.main - a.main) / wall, all: 100 * (b.all - a.all) / wall };
+  if (!b.main.size) throw new Error(`no content process found under ${browser.pid}`);
+  return { task: 100 * cpuBetween(a.main, b.main) / wall, all: 100 * cpuBetween(a.all, b.all) / wall };
 }
 
 const cpuWindow = engine === 'chromium' ? chromiumCpuWindow : procCpuWindow;

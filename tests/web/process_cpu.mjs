@@ -36,20 +36,27 @@ function descendants(root) {
   return all;
 }
 
-// { all: every thread of every process, main: the content processes' main
-// threads, content: how many content processes }, in ms of CPU so far.
+// The CPU so far, in ms, of each thread: every thread of every process
+// (all) and the content processes' main threads (main), keyed by thread.
 export function processCpu(root) {
-  let all = 0, main = 0, content = 0;
+  const all = new Map(), main = new Map();
   for (const pid of descendants(root)) {
     let threads = [];
     try {
       threads = readdirSync(`/proc/${pid}/task`);
     } catch { /* gone meanwhile */ }
-    for (const tid of threads) all += cpuMs(`/proc/${pid}/task/${tid}/schedstat`);
-    if (kContent.includes((read(`/proc/${pid}/comm`) ?? '').trim())) {
-      main += cpuMs(`/proc/${pid}/task/${pid}/schedstat`);
-      ++content;
-    }
+    for (const tid of threads) all.set(tid, cpuMs(`/proc/${pid}/task/${tid}/schedstat`));
+    if (kContent.includes((read(`/proc/${pid}/comm`) ?? '').trim()))
+      main.set(String(pid), cpuMs(`/proc/${pid}/task/${pid}/schedstat`));
   }
-  return { all, main, content };
+  return { all, main };
+}
+
+// What the threads spent between two readings, in ms: a thread that ended
+// meanwhile is left out (its last part is lost with it), one that began
+// counts from nothing.
+export function cpuBetween(a, b) {
+  let sum = 0;
+  for (const [tid, ms] of b) sum += ms - (a.get(tid) ?? 0);
+  return sum;
 }
