@@ -52,10 +52,8 @@ serve-web: web
 	@echo "Morvaine in the browser: http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C stops the server)"
 	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory build/web
 
-# The folder to publish, as one zip (its files at the zip's top).
+# The folder to publish, as one zip, which make web writes beside it.
 dist-web: web
-	rm -f build/morvaine-web.zip
-	cd build/web && cmake -E tar cf ../morvaine-web.zip --format=zip -- $$(find . -type f | sed 's|^\./||' | sort)
 	@echo "build/morvaine-web.zip: unzip it at the root of any static web host (README: In a web browser)"
 
 play: deps build

@@ -1,14 +1,15 @@
 // The page as an app: Chromium finds it installable, with its manifest and
-// icons; after one visit it plays with its server gone, sound and all; and
-// a new build takes the place of the old one's copy. In every engine but
-// the first, which needs Chromium's DevTools.
+// icons; after one visit it plays with its server gone, sound and all; a
+// new build takes the place of the old one's copy; and the zip to publish
+// is the folder, file for file. In every engine; the first needs Chromium's
+// DevTools.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { cpSync, mkdtempSync, readFileSync, rmSync, appendFileSync } from 'node:fs';
+import { cpSync, mkdtempSync, readFileSync, readdirSync, rmSync, appendFileSync } from 'node:fs';
 import { execFileSync } from 'node:child_process';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
-import { serve, launch, openGame, pressKey, root, testBundle, needs, waitForStart } from './harness.mjs';
+import { serve, launch, openGame, pressKey, root, bundle, testBundle, needs, waitForStart } from './harness.mjs';
 import { readPng } from './png.mjs';
 
 let browser;
@@ -95,6 +96,29 @@ test('a new build replaces the copy of the old one: the next visit runs it', asy
       await waitForStart(page);
       const style = await page.evaluate(() => fetch('style.css').then((r) => r.text()));
       assert.ok(style.endsWith('/* the new build */\n'), 'the new build\'s style');
+      await page.close();
+    } finally {
+      await server.close();
+    }
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+});
+
+test('the zip make web writes is the folder players load, file for file, and plays unzipped', async () => {
+  const zip = process.env.MORVAINE_WEB_ZIP ?? path.join(bundle, '../morvaine-web.zip');
+  const dir = mkdtempSync(path.join(tmpdir(), 'morvaine-zip-'));
+  try {
+    execFileSync('cmake', ['-E', 'tar', 'xf', zip], { cwd: dir });
+    const files = (folder) => readdirSync(folder, { recursive: true, withFileTypes: true })
+      .filter((e) => e.isFile()).map((e) => path.relative(folder, path.join(e.parentPath ?? e.path, e.name))).sort();
+    assert.deepEqual(files(dir), files(bundle));
+    for (const f of files(bundle)) assert.ok(readFileSync(path.join(dir, f)).equals(readFileSync(path.join(bundle, f))), f);
+    const server = await serve({ folder: dir });
+    try {
+      const page = await browser.newPage();
+      await page.goto(server.url);
+      await page.waitFor(() => document.body.classList.contains('running'), { timeout: 20000 });
       await page.close();
     } finally {
       await server.close();
