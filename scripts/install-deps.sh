@@ -17,7 +17,8 @@ packages="
   time
   clang-format clang-tidy
   clang libclang-rt-dev valgrind
-  emscripten chromium
+  emscripten chromium firefox-esr webkit2gtk-driver wpewebkit-driver cog
+  gstreamer1.0-plugins-base gstreamer1.0-plugins-good
 "
 # Node.js and npm may come from elsewhere than Debian; Debian's only when missing.
 command -v node >/dev/null 2>&1 || packages="$packages nodejs"
