@@ -10,7 +10,7 @@
 #                         asserts no timing
 #
 # Public tools only: Xvfb, xdotool, ImageMagick (import), /proc, Google
-# Benchmark, cmake, awk; for the browser game, emscripten, Chromium and
+# Benchmark, cmake, awk; for the browser game, emscripten, the browsers and
 # puppeteer-core (tests/web). The build directory is ./build (make build), or
 # MORVAINE_BUILD_DIR.
 set -euo pipefail
@@ -347,14 +347,20 @@ for run in $(seq "$RUNS"); do
 done
 
 # ------------------------------------------------------ the browser game
-# The same game in headless Chromium, in the same run (tests/web/bench.mjs
-# says how each figure is taken).
-say "browser: building the page and measuring it in headless Chromium"
+# The same game in each browser engine the tests use (tests/web/engines.mjs;
+# WEB_ENGINES to choose), one after the other in the same run
+# (tests/web/bench.mjs says how each figure is taken).
+WEB_ENGINES=${WEB_ENGINES:-chromium firefox webkit wpe}
 (cd "$ROOT" && cmake --preset web >/dev/null && cmake --build --preset web -j "$(nproc)" >/dev/null) ||
     die "the browser build failed (make web)"
-node "$ROOT/tests/web/bench.mjs" --seconds "$CPU_S" --runs "$RUNS" --starts "$START_RUNS" >"$WORK/web.txt" \
-    2>"$WORK/web.err" || die "the browser measurement failed: $(tail -n5 "$WORK/web.err")"
-web() { awk -v k="$1" '$1 == k { print $2; found = 1 } END { if (!found) print "nan" }' "$WORK/web.txt"; }
+for engine in $WEB_ENGINES; do
+    say "browser: measuring the page in $engine"
+    MORVAINE_BROWSER=$engine node "$ROOT/tests/web/bench.mjs" --seconds "$CPU_S" --runs "$RUNS" --starts "$START_RUNS" \
+        >"$WORK/web-$engine.txt" 2>"$WORK/web-$engine.err" ||
+        die "the browser measurement in $engine failed: $(tail -n5 "$WORK/web-$engine.err")"
+done
+# web KEY ENGINE: a figure of bench.mjs's in that engine.
+web() { awk -v k="$1" '$1 == k { print $2; found = 1 } END { if (!found) print "nan" }' "$WORK/web-$2.txt"; }
 
 # ---------------------------------------------------- in-process figures
 json_times() { # json_times <file>: "<name> <real_time> <time_unit> <label>", or "<name> error <message>";
@@ -487,11 +493,27 @@ sound_cell() { numeric "$1" && echo "$(fmt "$1" 1) ms ($(fmt "$(sound_over "$1")
 cheaper() { awk -v a="$1" -v b="$2" 'BEGIN { if (a == "nan" || b == "nan") print "—"; else if (a < b) print "yes"; else printf "no (%.2f× the full)\n", a / b }'; }
 R_FULL_MIN=$(awk -v a="$R_FULL_PLAY" -v b="$R_FULL_ON" 'BEGIN { print (a < b ? a : b) }')
 
-W_ON=$(web web_cpu_power_on) W_PLAY=$(web web_cpu_play) W_FIRST=$(web web_first_frame_ms) W_KIB=$(web web_download_gz_kib)
-W_RELOAD=$(web web_reload_cached_ms)
 # Twice the desktop game's figure, or 1 % of a core, whichever is larger.
 web_limit() { awk -v d="$1" 'BEGIN { l = (d == "nan" || d == "") ? 1 : 2 * d; if (l < 1) l = 1; printf "%.4f\n", l }'; }
 W_ON_LIMIT=$(web_limit "$G_ON_CPU") W_PLAY_LIMIT=$(web_limit "$G_PLAY_CPU")
+# web_rows ENGINE: the browser rows of one engine. Chromium's main-thread
+# time is DevTools' task time; the others' the CPU time of their content
+# processes' main threads, read from /proc.
+web_rows() {
+    local e=$1 on play first kib reload main
+    on=$(web web_cpu_power_on "$e") play=$(web web_cpu_play "$e") first=$(web web_first_frame_ms "$e")
+    kib=$(web web_download_gz_kib "$e") reload=$(web web_reload_cached_ms "$e")
+    if [ "$e" = chromium ]; then main="main-thread task time"; else main="content processes' main threads, /proc"; fi
+    # WPE 2.38 runs the game on its WebAssembly interpreter (tests/web/engines.mjs says why).
+    [ "$e" != wpe ] || main="$main, WebAssembly interpreted"
+    echo "| 8 | browser, $(web web_browser "$e"): CPU, power-on display ($main, % of one core) | $(fmt "$on" 3) % | $(fmt "$G_ON_CPU" 3) % (desktop) | $(ratio "$on" "$G_ON_CPU") | ≤ $(fmt "$W_ON_LIMIT" 3) % | $(le "$on" "$W_ON_LIMIT") |"
+    echo "| 8 | browser, $e: CPU, play after F1 ($main, % of one core) | $(fmt "$play" 3) % | $(fmt "$G_PLAY_CPU" 3) % (desktop) | $(ratio "$play" "$G_PLAY_CPU") | ≤ $(fmt "$W_PLAY_LIMIT" 3) % | $(le "$play" "$W_PLAY_LIMIT") |"
+    echo "| 8 | browser, $e: every process's CPU, power-on / play (% of one core) | $(fmt "$(web web_cpu_all_power_on "$e")" 3) / $(fmt "$(web web_cpu_all_play "$e")" 3) % | | | | |"
+    echo "| 8 | browser, $e: wake-ups a second in play | $(fmt "$(web web_wakes_play "$e")" 1) | $(fmt "$G_PLAY_WAKES" 1) (desktop) | | | |"
+    echo "| 8 | browser, $e: navigation to first frame on screen: median / max of $(fmt "$(web web_first_frame_n "$e")" 0) | $(fmt "$first" 1) / $(fmt "$(web web_first_frame_max_ms "$e")" 1) ms | $(fmt "$SG_MED" 1) ms (desktop) | | ≤ 300 ms | $(le "$first" 300) |"
+    echo "| 8 | browser, $e: a reload from the service worker's copy, navigation to first frame: median / max of $(fmt "$(web web_reload_cached_n "$e")" 0) ($(fmt "$(web web_reload_cached_requests "$e")" 0) other requests) | $(fmt "$reload" 1) / $(fmt "$(web web_reload_cached_max_ms "$e")" 1) ms | | | ≤ 150 ms | $(le "$reload" 150) |"
+    echo "| 8 | browser, $e: everything downloaded, gzip -9 ($(web web_files "$e") KiB) | $(fmt "$kib" 1) KiB | | | < 512 KiB | $(le "$kib" 511.99) |"
+}
 
 # The Windows game under Wine, when build-windows holds it (make windows).
 WINDOWS_EXE=$ROOT/build-windows/morvaine.exe
@@ -541,13 +563,7 @@ TABLE=$WORK/table.md
     echo "| 7 | redraw, ClearScreen change (55 sprites hidden) | $(fmt "$R_CLEAR" 1) µs | | $(ratio "$R_CLEAR" "$R_FULL_MIN") of full | < full | $(cheaper "$R_CLEAR" "$R_FULL_MIN") |"
     echo "| 7 | redraw, one porter step | $(fmt "$R_STEP" 2) µs | | $(ratio "$R_STEP" "$R_FULL_MIN") of full | < full | $(cheaper "$R_STEP" "$R_FULL_MIN") |"
     echo "| 7 | redraw, full: play scene / power-on scene | $(fmt "$R_FULL_PLAY" 1) / $(fmt "$R_FULL_ON" 1) µs | | | | |"
-    echo "| 8 | browser: CPU, power-on display (main-thread task time, % of one core) | $(fmt "$W_ON" 3) % | $(fmt "$G_ON_CPU" 3) % (desktop) | $(ratio "$W_ON" "$G_ON_CPU") | ≤ $(fmt "$W_ON_LIMIT" 3) % | $(le "$W_ON" "$W_ON_LIMIT") |"
-    echo "| 8 | browser: CPU, play after F1 (main-thread task time, % of one core) | $(fmt "$W_PLAY" 3) % | $(fmt "$G_PLAY_CPU" 3) % (desktop) | $(ratio "$W_PLAY" "$G_PLAY_CPU") | ≤ $(fmt "$W_PLAY_LIMIT" 3) % | $(le "$W_PLAY" "$W_PLAY_LIMIT") |"
-    echo "| 8 | browser: every Chromium process's CPU, power-on / play (% of one core) | $(fmt "$(web web_cpu_all_power_on)" 3) / $(fmt "$(web web_cpu_all_play)" 3) % | | | | |"
-    echo "| 8 | browser: wake-ups a second in play | $(fmt "$(web web_wakes_play)" 1) | $(fmt "$G_PLAY_WAKES" 1) (desktop) | | | |"
-    echo "| 8 | browser: navigation to first frame on screen: median / max of $(fmt "$(web web_first_frame_n)" 0) | $(fmt "$W_FIRST" 1) / $(fmt "$(web web_first_frame_max_ms)" 1) ms | $(fmt "$SG_MED" 1) ms (desktop) | | ≤ 300 ms | $(le "$W_FIRST" 300) |"
-    echo "| 8 | browser: a reload from the service worker's copy, navigation to first frame: median / max of $(fmt "$(web web_reload_cached_n)" 0) ($(fmt "$(web web_reload_cached_requests)" 0) other requests) | $(fmt "$W_RELOAD" 1) / $(fmt "$(web web_reload_cached_max_ms)" 1) ms | | | ≤ 150 ms | $(le "$W_RELOAD" 150) |"
-    echo "| 8 | browser: everything downloaded, gzip -9 ($(web web_files) KiB) | $(fmt "$W_KIB" 1) KiB | | | < 512 KiB | $(le "$W_KIB" 511.99) |"
+    for engine in $WEB_ENGINES; do web_rows "$engine"; done
     echo
     echo "Partial redraws are set against the cheaper full redraw. The baseline has no"
     echo "timers, keys, sound or scene, so those rows have no baseline column; the floor"
@@ -572,7 +588,10 @@ TABLE=$WORK/table.md
     echo
     echo "Key presses sent a run: $N_KEYS, $KEY_GAP_MS ms apart."
     echo
-    echo "Browser, $(web web_chromium), power-on / play task time a run (%): $(web web_per_run)"
+    for engine in $WEB_ENGINES; do
+        echo "Browser, $(web web_browser "$engine"), power-on / play main-thread CPU a run (%): $(web web_per_run "$engine")"
+        echo
+    done
     echo
     echo '```'
     cat "$WORK/redraw.txt"
@@ -589,9 +608,13 @@ say "written to ${OUT#"$ROOT"/} (with the per-run figures)"
 
 # Every figure must have been taken; the timings themselves are not checked.
 missing=0
-for v in "$B_CPU" "$G_ON_CPU" "$G_PLAY_CPU" "$F_CPU" "$EE_MED" "$FL_MED" "$B_HWM" "$G_HWM" "$SG_MED" "$SB_MED" "$R_CLEAR" "$R_STEP" "$R_FULL_PLAY" \
-    "$W_ON" "$W_PLAY" "$W_FIRST" "$W_KIB"; do
+for v in "$B_CPU" "$G_ON_CPU" "$G_PLAY_CPU" "$F_CPU" "$EE_MED" "$FL_MED" "$B_HWM" "$G_HWM" "$SG_MED" "$SB_MED" "$R_CLEAR" "$R_STEP" "$R_FULL_PLAY"; do
     numeric "$v" || missing=$((missing + 1))
+done
+for engine in $WEB_ENGINES; do
+    for k in web_cpu_power_on web_cpu_play web_first_frame_ms web_reload_cached_ms web_download_gz_kib; do
+        numeric "$(web "$k" "$engine")" || missing=$((missing + 1))
+    done
 done
 numeric "$SD_LATER" || missing=$((missing + 1))
 [ "$K_N" -gt 0 ] || missing=$((missing + 1))

@@ -17,7 +17,8 @@ packages="
   time
   clang-format clang-tidy
   clang libclang-rt-dev valgrind
-  emscripten chromium
+  emscripten chromium firefox-esr webkit2gtk-driver wpewebkit-driver cog
+  gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix wine64 nsis dpkg-dev zip unzip googletest
   pulseaudio
 "

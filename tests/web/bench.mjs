@@ -1,16 +1,23 @@
-// The browser game's figures for bench/run.sh, in headless Chromium against
-// the page on 127.0.0.1: the page's CPU (DevTools Performance.getMetrics:
-// main-thread task time a second, and every Chromium process's CPU time
-// from SystemInfo.getProcessInfo) on the power-on display and in play, the
+// The browser game's figures for bench/run.sh, in the browser of
+// MORVAINE_BROWSER (engines.mjs) against the page on 127.0.0.1: the page's
+// CPU on the power-on display and in play, the
 // time from navigation to the first frame on screen, the same for a reload
 // answered from the service worker's copy, and the size of what is
 // downloaded, gzip -9 compressed. Prints "name value" lines.
+//
+// The CPU: in Chromium, DevTools' main-thread task time
+// (Performance.getMetrics) and every Chromium process's CPU time
+// (SystemInfo.getProcessInfo); elsewhere, from /proc (process_cpu.mjs), the
+// CPU time of the content processes' main threads (all of them, so a
+// process left from an earlier page counts too) and of every process under
+// the browser.
 //
 //   node tests/web/bench.mjs --seconds S --runs N --starts M
 import { gzipSync } from 'node:zlib';
 import { readFileSync } from 'node:fs';
 import path from 'node:path';
-import { serve, launch, openGame, bundle, pressKey } from './harness.mjs';
+import { serve, launch, openGame, bundle, pressKey, engine } from './harness.mjs';
+import { processCpu, cpuBetween } from './process_cpu.mjs';
 
 const option = (name, fallback) => {
   const i = process.argv.indexOf(`--${name}`);
@@ -26,30 +33,43 @@ const median = (v) => {
 };
 
 const server = await serve();
-const chromium = await launch();
-const systemInfo = await chromium.browser.target().createCDPSession();
-const processCpu = async () =>
-  (await systemInfo.send('SystemInfo.getProcessInfo')).processInfo.reduce((sum, p) => sum + p.cpuTime, 0);
+const browser = await launch();
 
-// Main-thread task time and all processes' CPU over a window, % of one core.
-async function cpuWindow(page) {
-  const devtools = await page.createCDPSession();
+// Main-thread time and all processes' CPU over a window, % of one core.
+async function chromiumCpuWindow(page) {
+  const systemInfo = await browser.raw.target().createCDPSession();
+  const chromiumCpu = async () =>
+    (await systemInfo.send('SystemInfo.getProcessInfo')).processInfo.reduce((sum, p) => sum + p.cpuTime, 0);
+  const devtools = await page.raw.createCDPSession();
   await devtools.send('Performance.enable');
   const metrics = async () =>
     Object.fromEntries((await devtools.send('Performance.getMetrics')).metrics.map((m) => [m.name, m.value]));
   const a = await metrics(),
-    pa = await processCpu();
+    pa = await chromiumCpu();
   await sleep(seconds * 1000);
   const b = await metrics(),
-    pb = await processCpu();
+    pb = await chromiumCpu();
   const wall = b.Timestamp - a.Timestamp;
   await devtools.detach();
+  await systemInfo.detach();
   return { task: (100 * (b.TaskDuration - a.TaskDuration)) / wall, all: (100 * (pb - pa)) / wall };
 }
 
+async function procCpuWindow() {
+  const a = processCpu(browser.pid),
+    ta = performance.now();
+  await sleep(seconds * 1000);
+  const b = processCpu(browser.pid),
+    wall = performance.now() - ta;
+  if (!b.main.size) throw new Error(`no content process found under ${browser.pid}`);
+  return { task: (100 * cpuBetween(a.main, b.main)) / wall, all: (100 * cpuBetween(a.all, b.all)) / wall };
+}
+
+const cpuWindow = engine === 'chromium' ? chromiumCpuWindow : procCpuWindow;
+
 const results = { powerOn: [], play: [], powerOnAll: [], playAll: [], firstFrame: [], wakes: [], reload: [] };
 const firstFrameShown = (page) =>
-  page.waitForFunction(
+  page.waitFor(
     () =>
       window.morvaine &&
       window.morvaine.started &&
@@ -59,8 +79,8 @@ const firstFrameShown = (page) =>
 try {
   // Start-ups: navigation (the page's time origin) to the first frame shown.
   for (let i = 0; i < starts; ++i) {
-    const page = await openGame(chromium.browser, server.url);
-    await page.waitForFunction(() => window.morvaine.firstFrame().shown !== undefined);
+    const page = await openGame(browser, server.url);
+    await page.waitFor(() => window.morvaine.firstFrame().shown !== undefined);
     results.firstFrame.push(await page.evaluate(() => window.morvaine.firstFrame().shown));
     await page.close();
   }
@@ -69,12 +89,12 @@ try {
   const cached = await serve({ worker: true });
   let reloadRequests = 0;
   try {
-    const page = await openGame(chromium.browser, cached.url);
-    await page.evaluate(() => navigator.serviceWorker.ready);
-    await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+    const page = await openGame(browser, cached.url);
+    await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+    await page.waitFor(() => navigator.serviceWorker.controller !== null);
     const before = cached.requests.length;
     for (let i = 0; i < starts; ++i) {
-      await page.reload({ waitUntil: 'load' });
+      await page.reload();
       await firstFrameShown(page);
       results.reload.push(await page.evaluate(() => window.morvaine.firstFrame().shown));
     }
@@ -84,7 +104,7 @@ try {
     await cached.close();
   }
   for (let run = 0; run < runs; ++run) {
-    const page = await openGame(chromium.browser, server.url);
+    const page = await openGame(browser, server.url);
     await sleep(1000);
     const on = await cpuWindow(page);
     await pressKey(page, 112); // F1, with its sound: play begins
@@ -121,11 +141,12 @@ try {
     web_download_raw_kib: sizes.reduce((s, f) => s + f.raw, 0) / 1024,
     web_files: sizes.map((f) => `${f.p.slice(1)}:${(f.gz / 1024).toFixed(1)}`).join(','),
     web_runs: runs,
-    web_chromium: (await chromium.browser.version()).replace(/\s+/g, '_'),
+    web_engine: engine,
+    web_browser: (await browser.version()).replace(/\s+/g, '_'),
   };
   for (const [k, v] of Object.entries(out)) console.log(k, typeof v === 'number' ? v.toFixed(4) : v);
   console.log('web_per_run', results.powerOn.map((v, i) => `${v.toFixed(3)}/${results.play[i].toFixed(3)}`).join(','));
 } finally {
-  await chromium.close();
+  await browser.close();
   await server.close();
 }

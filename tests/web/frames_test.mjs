@@ -13,18 +13,19 @@ import {
   parseScript,
   resize,
   playOnVirtualClock,
+  can,
+  needs,
   kWidth,
   kHeight,
 } from './harness.mjs';
-import { readPng } from './png.mjs';
 
-let server, chromium;
+let server, browser;
 before(async () => {
   server = await serve();
-  chromium = await launch();
+  browser = await launch();
 });
 after(async () => {
-  await chromium?.close();
+  await browser?.close();
   await server?.close();
 });
 
@@ -35,15 +36,19 @@ const same = (expected, actual, scale = 1) => {
 
 test('the power-on display is the native frame, on the canvas and on screen at each whole step', async () => {
   const [powerOn] = nativeFrames('', [0]);
-  // Viewports and the whole step of scale the console gets in each.
-  const cases = [
-    { width: kWidth, height: kHeight, scale: 1 },
-    { width: 1700, height: 1000, scale: 2 },
-    { width: 2400, height: 1500, scale: 3 },
-  ];
+  // Viewports and the whole step of scale the console gets in each; a view
+  // of a size of its own (cog's, headless) is taken as it is.
+  const cases = can('resize')
+    ? [
+        { width: kWidth, height: kHeight, scale: 1 },
+        { width: 1700, height: 1000, scale: 2 },
+        { width: 2400, height: 1500, scale: 3 },
+      ]
+    : [{ scale: 1 }];
   for (const c of cases) {
-    const page = await openGame(chromium.browser, server.url);
-    await resize(page, c.width, c.height);
+    const page = await openGame(browser, server.url);
+    if (c.width) await resize(page, c.width, c.height);
+    else [c.width, c.height] = await page.evaluate(() => [innerWidth, innerHeight]);
     same(powerOn, await canvasPixels(page));
     const box = await page.evaluate(() => {
       const r = document.getElementById('console').getBoundingClientRect();
@@ -57,31 +62,42 @@ test('the power-on display is the native frame, on the canvas and on screen at e
       document.documentElement.scrollHeight > innerHeight,
     ]);
     assert.deepEqual(scrolls, [false, false]);
-    const shot = readPng(Buffer.from(await page.screenshot({ clip: box, type: 'png' })));
+    const shot = await page.screenshot(box);
     assert.deepEqual([shot.width, shot.height], [box.width, box.height]);
     same(powerOn, shot.rgba, c.scale);
-    assert.equal(await page.title(), 'Morvaine');
-    assert.deepEqual(page.morvaineErrors, []);
+    assert.equal(await page.evaluate(() => document.title), 'Morvaine');
+    assert.deepEqual(await page.errors(), []);
     await page.close();
   }
 });
 
-test('a page smaller than the console shows all of it, without scroll bars', async () => {
-  const page = await openGame(chromium.browser, server.url);
-  await resize(page, 390, 700);
-  const fits = await page.evaluate(() => {
-    const r = document.getElementById('console').getBoundingClientRect();
-    return [
-      r.left >= 0,
-      r.right <= innerWidth,
-      r.top >= 0,
-      r.bottom <= innerHeight,
-      document.documentElement.scrollWidth <= innerWidth,
-    ];
-  });
-  assert.deepEqual(fits, [true, true, true, true, true]);
-  await page.close();
-});
+// A phone held upright, and a view short of the console's height.
+const kSmallViews = [
+  { width: 390, height: 700, needs: ['resize', 'narrowView'] },
+  { width: 600, height: 300, needs: ['resize'] },
+];
+for (const view of kSmallViews)
+  test(
+    `a ${view.width}x${view.height} page shows all of the console, without scroll bars`,
+    needs(...view.needs),
+    async () => {
+      const page = await openGame(browser, server.url);
+      await resize(page, view.width, view.height);
+      const fits = await page.evaluate(() => {
+        const r = document.getElementById('console').getBoundingClientRect();
+        return [
+          r.left >= 0,
+          r.right <= innerWidth,
+          r.top >= 0,
+          r.bottom <= innerHeight,
+          document.documentElement.scrollWidth <= innerWidth,
+          document.documentElement.scrollHeight <= innerHeight,
+        ];
+      });
+      assert.deepEqual(fits, [true, true, true, true, true, true]);
+      await page.close();
+    }
+  );
 
 // Scripts and the times of the frames compared: the starting picture of
 // each game, and moments of play (a jump, a hand-over, a dive, a fish).
@@ -99,7 +115,7 @@ const kPlays = [
 for (const play of kPlays)
   test(`frames of play equal the native ones: ${play.name}`, async () => {
     const expected = nativeFrames(play.script, play.times);
-    const page = await openGame(chromium.browser, server.url, '?clock=virtual');
+    const page = await openGame(browser, server.url, '?clock=virtual');
     let compared = 0;
     await playOnVirtualClock(page, parseScript(play.script), {
       until: Math.max(...play.times),
@@ -110,5 +126,6 @@ for (const play of kPlays)
       },
     });
     assert.equal(compared, play.times.length);
+    assert.deepEqual(await page.errors(), []);
     await page.close();
   });

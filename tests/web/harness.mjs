@@ -1,14 +1,17 @@
 // What every browser test shares: a static server for the page on
-// 127.0.0.1 (its sound and any file answered as a test asks), and Debian's
-// Chromium, headless, with a fresh profile, driven by puppeteer-core.
+// 127.0.0.1 (its sound and any file answered as a test asks, a catcher of
+// the page's errors put first in its HTML), the browser of MORVAINE_BROWSER
+// (engines.mjs), the replay tool's frames and the keys.
 import { createServer } from 'node:http';
-import { readFile, mkdtemp, rm } from 'node:fs/promises';
+import { readFile } from 'node:fs/promises';
 import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { execFileSync } from 'node:child_process';
-import puppeteer from 'puppeteer-core';
 import { readPng } from './png.mjs';
+import { errorCatcher, errorCatcherPath, PuppeteerPage } from './engines.mjs';
+
+export { launch, engine, can, needs, canPress } from './engines.mjs';
 
 export const kWidth = 789;
 export const kHeight = 474;
@@ -66,6 +69,10 @@ export async function serve({
   const requests = [];
   const server = createServer(async (req, res) => {
     const url = new URL(req.url, 'http://127.0.0.1');
+    if (url.pathname === errorCatcherPath) {
+      res.writeHead(200, { 'Content-Type': types['.js'] });
+      return res.end(errorCatcher);
+    }
     requests.push(url.pathname);
     const name = url.pathname === '/' ? '/index.html' : url.pathname;
     if (answers[name]) return answers[name](req, res);
@@ -89,7 +96,9 @@ export async function serve({
       return res.end();
     }
     try {
-      const body = await readFile(file);
+      let body = await readFile(file);
+      if (path.extname(file) === '.html')
+        body = body.toString().replace('<head>', `<head>\n<script src="${errorCatcherPath}"></script>`);
       res.writeHead(
         200,
         Object.assign({ 'Content-Type': types[path.extname(file)] ?? 'application/octet-stream' }, headers)
@@ -113,71 +122,59 @@ export async function serve({
   };
 }
 
-function chromiumPath() {
-  if (process.env.MORVAINE_CHROMIUM) return process.env.MORVAINE_CHROMIUM;
-  for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
-    try {
-      return execFileSync('sh', ['-c', `command -v ${name}`])
-        .toString()
-        .trim();
-    } catch {
-      /* next */
-    }
-  }
-  throw new Error('no Chromium on PATH (scripts/install-deps.sh installs it)');
-}
-
-// args: more of Chromium's switches.
-export async function launch({ width = 1000, height = 700, args: more = [] } = {}) {
-  const profile = await mkdtemp(path.join(tmpdir(), 'morvaine-chromium-'));
-  const args = [
-    '--headless',
-    '--disable-gpu',
-    '--no-first-run',
-    '--disable-background-networking',
-    '--disable-component-update',
-    '--disable-sync',
-    `--user-data-dir=${profile}`,
-    `--window-size=${width},${height}`,
-    // Headless Chromium lets any page start audio; a desktop one waits for a gesture.
-    '--autoplay-policy=document-user-activation-required',
-    ...more,
-  ];
-  // Chromium won't start as root with its sandbox; a user keeps it.
-  if (process.getuid?.() === 0) args.push('--no-sandbox');
-  const browser = await puppeteer.launch({
-    executablePath: chromiumPath(),
-    headless: true,
-    args,
-    defaultViewport: { width, height },
-    timeout: 60000,
-  });
-  return {
-    browser,
-    close: async () => {
-      await browser.close();
-      await rm(profile, { recursive: true, force: true });
-    },
-  };
-}
-
 // Opens the page and waits until the game has started and drawn its frame.
+// Given launch()'s browser, the page is engines.mjs's; given a puppeteer
+// browser (the tests that run in Chromium alone), it is puppeteer's own,
+// its errors in page.morvaineErrors.
 export async function openGame(browser, url, query = '') {
-  const page = await browser.newPage();
-  const errors = [];
-  page.on('pageerror', (e) => errors.push(String(e)));
-  await page.goto(url + query, { waitUntil: 'load' });
-  await page.waitForFunction(() => window.morvaine && window.morvaine.started && window.morvaine.firstFrame(), {
-    timeout: 20000,
-  });
-  page.morvaineErrors = errors;
-  return page;
+  const own = !browser.morvaineEngine;
+  const page = own ? new PuppeteerPage(await browser.newPage(), false) : await browser.newPage();
+  await page.goto(url + query);
+  await waitForStart(page);
+  if (!own) return page;
+  page.raw.morvaineErrors = page.pageErrors;
+  return page.raw;
 }
+
+// Waits until the game has started and drawn its frame. A start that
+// failed says so in the page: no need to wait it out.
+export async function waitForStart(page) {
+  let failed;
+  try {
+    failed = await page.waitFor(
+      () =>
+        document.body && document.body.classList.contains('failed')
+          ? document.getElementById('message').textContent
+          : window.morvaine && window.morvaine.started && window.morvaine.firstFrame() && 'started',
+      { timeout: 20000 }
+    );
+  } catch (e) {
+    // What the page had come to, for the report.
+    const where = await page
+      .evaluate(() =>
+        JSON.stringify({
+          url: location.href,
+          readyState: document.readyState,
+          errors: window.morvaineCaughtErrors,
+          runtime: typeof window.Module === 'object' && !!window.Module.calledRun,
+          hooks: !!window.morvaine,
+          started: !!(window.morvaine && window.morvaine.started),
+        })
+      )
+      .catch((e2) => `unknown (${e2.message})`);
+    throw new Error(`the page did not start in 20 s: ${where}`, { cause: e });
+  }
+  if (failed !== 'started') throw new Error(`the page did not start: ${failed}`);
+}
+
+// engines.mjs's page for a puppeteer page of those tests.
+const anyPage = (page) => (page.keyboard ? new PuppeteerPage(page, false) : page);
 
 // A new size of the page, once the page has laid itself out again.
 export async function resize(page, width, height) {
-  await page.setViewport({ width, height });
-  await page.waitForFunction((w, h) => innerWidth === w && innerHeight === h, {}, width, height);
+  page = anyPage(page);
+  await page.resize(width, height);
+  await page.waitFor((w, h) => innerWidth === w && innerHeight === h, {}, width, height);
   await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
 }
 
@@ -271,7 +268,7 @@ export function parseScript(text) {
     });
 }
 
-// The key Chromium is told to press for a virtual-key code.
+// The key pressed for a virtual-key code, by its KeyboardEvent.code.
 const kPressed = { 27: 'Escape', 112: 'F1', 113: 'F2', 37: 'ArrowLeft', 39: 'ArrowRight' };
 function keyToPress(keyCode) {
   if (kPressed[keyCode]) return kPressed[keyCode];
@@ -288,9 +285,10 @@ const kModifiers = [
 // A real key press in the page, its modifiers held around it.
 export async function pressKey(page, keyCode, shift = 0) {
   const held = kModifiers.filter(([bit]) => shift & bit).map(([, name]) => name);
-  for (const m of held) await page.keyboard.down(m);
-  await page.keyboard.press(keyToPress(keyCode));
-  for (const m of held.reverse()) await page.keyboard.up(m);
+  page = anyPage(page);
+  for (const m of held) await page.keyDown(m);
+  await page.press(keyToPress(keyCode));
+  for (const m of held.reverse()) await page.keyUp(m);
   await page.evaluate(() => window.morvaine.settled());
 }
 

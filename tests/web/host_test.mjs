@@ -4,7 +4,7 @@
 // good until it is switched on again; an unplayable sound is skipped.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { serve, launch, openGame, entries, changesOf, pressKey, silentWav } from './harness.mjs';
+import { serve, launch, openGame, entries, changesOf, pressKey, silentWav, needs, waitForStart } from './harness.mjs';
 
 // What the load notice changes: the empty-handed porter hidden.
 const kLoadChanges = Array.from({ length: 12 }, (_, i) => `hide Indietro(${i})`);
@@ -12,14 +12,14 @@ const kLoadChanges = Array.from({ length: 12 }, (_, i) => `hide Indietro(${i})`)
 // server gives the game's own sound; longServer one of two seconds, so that a
 // key sent after the sound has started surely comes while it plays, and a
 // timer surely comes due meanwhile.
-let server, longServer, chromium;
+let server, longServer, browser;
 before(async () => {
   server = await serve();
   longServer = await serve({ sound: silentWav(2000) });
-  chromium = await launch();
+  browser = await launch();
 });
 after(async () => {
-  await chromium?.close();
+  await browser?.close();
   await server?.close();
   await longServer?.close();
 });
@@ -41,13 +41,13 @@ async function clickAt(page, x, y, how = 'mouse') {
     return { x: r.x, y: r.y, scale: r.width / 789 };
   });
   const at = [box.x + (x + 0.5) * box.scale, box.y + (y + 0.5) * box.scale];
-  if (how === 'touch') await page.touchscreen.tap(...at);
-  else await page.mouse.click(...at);
+  if (how === 'touch') await page.tap(...at);
+  else await page.click(...at);
   await page.evaluate(() => window.morvaine.settled());
 }
 
 test('the power-on display wakes nothing: no timer is on, so nothing is scheduled', async () => {
-  const page = await openGame(chromium.browser, server.url);
+  const page = await openGame(browser, server.url);
   await sleep(300);
   const s = await state(page);
   assert.equal(s.ticks, 0);
@@ -58,11 +58,11 @@ test('the power-on display wakes nothing: no timer is on, so nothing is schedule
 });
 
 test('a key pressed while the sound plays is handled after it', async () => {
-  const page = await openGame(chromium.browser, longServer.url);
-  await page.keyboard.press('F1');
-  await page.waitForFunction(() => window.morvaine.isBusy());
-  await page.keyboard.press('ArrowRight'); // while F1's sound plays
-  await page.waitForFunction(() => window.morvaine.sounds().length === 1 && !window.morvaine.isBusy());
+  const page = await openGame(browser, longServer.url);
+  await page.press('F1');
+  await page.waitFor(() => window.morvaine.isBusy());
+  await page.press('ArrowRight'); // while F1's sound plays
+  await page.waitFor(() => window.morvaine.sounds().length === 1 && !window.morvaine.isBusy());
   const s = await state(page);
   const [sound] = s.sounds;
   assert.equal(sound.played, true, JSON.stringify(sound));
@@ -94,8 +94,8 @@ for (const how of ['mouse', 'touch'])
     ['the RIGHT label', [705, 418]],
     ['the RIGHT dial', [705, 335]],
   ])
-    test(`by ${how}: GAME A starts the game and ${label} moves the porter`, async () => {
-      const page = await openGame(chromium.browser, server.url);
+    test(`by ${how}: GAME A starts the game and ${label} moves the porter`, needs(how), async () => {
+      const page = await openGame(browser, server.url);
       await clickAt(page, 726, 66, how); // GAME A
       assert.deepEqual(
         (await state(page)).keys.map((k) => [k.keyCode, k.shift]),
@@ -118,9 +118,9 @@ for (const how of ['mouse', 'touch'])
     });
 
 test('Esc switches the game off: no tick while its sound plays, no handler or tick after it', async () => {
-  const page = await openGame(chromium.browser, longServer.url);
+  const page = await openGame(browser, longServer.url);
   await pressKey(page, 112);
-  await page.waitForFunction(() => window.morvaine.ticks() > 0);
+  await page.waitFor(() => window.morvaine.ticks() > 0);
   await pressKey(page, 27);
   const off = await state(page);
   // Fishone, on since play began and ticking every 1.6 s, came due while
@@ -136,9 +136,9 @@ test('Esc switches the game off: no tick while its sound plays, no handler or ti
   assert.equal(off.off, true);
   assert.equal(off.wakePending, false);
   assert.equal(off.sounds.length, 2);
-  assert.equal(await page.$eval('#off', (e) => getComputedStyle(e).display), 'flex');
-  await page.keyboard.press('F2');
-  await page.keyboard.press('ArrowRight');
+  assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById('off')).display), 'flex');
+  await page.press('F2');
+  await page.press('ArrowRight');
   await sleep(400);
   const later = await state(page);
   assert.deepEqual(
@@ -146,8 +146,8 @@ test('Esc switches the game off: no tick while its sound plays, no handler or ti
     [off.log, off.ticks, off.keys.length, false]
   );
   // Switched on again: the power-on display, afresh.
-  await Promise.all([page.waitForNavigation(), page.click('#switch-on')]);
-  await page.waitForFunction(() => window.morvaine && window.morvaine.started);
+  await page.clickAndLoad('#switch-on');
+  await waitForStart(page);
   const again = await state(page);
   assert.deepEqual([again.off, again.ticks, again.keys.length], [false, 0, 0]);
   assert.deepEqual(changesOf(again.log), kLoadChanges);
@@ -159,7 +159,7 @@ for (const sound of ['missing', 'empty', 'text'])
   test(`a sound file that is ${sound} is silent and F1 goes on at once`, async () => {
     const local = await serve({ sound });
     try {
-      const page = await openGame(chromium.browser, local.url);
+      const page = await openGame(browser, local.url);
       await pressKey(page, 112);
       const s = await state(page);
       assert.equal(s.sounds.length, 1);
@@ -175,11 +175,11 @@ for (const sound of ['missing', 'empty', 'text'])
     }
   });
 
-test('before any gesture audio does not start, and the sound is skipped', async () => {
+test('before any gesture audio does not start, and the sound is skipped', needs('devtools'), async () => {
   // Puppeteer's own evaluations count as gestures: until the key is sent
   // the page is looked at only through evaluations that are not.
-  const page = await chromium.browser.newPage();
-  const devtools = await page.createCDPSession();
+  const page = await browser.newPage();
+  const devtools = await page.raw.createCDPSession();
   const look = async (expression) =>
     (await devtools.send('Runtime.evaluate', { expression, userGesture: false, returnByValue: true })).result.value;
   await page.goto(server.url);
@@ -188,7 +188,7 @@ test('before any gesture audio does not start, and the sound is skipped', async 
   // A key event made by a script is no gesture either.
   await look("window.dispatchEvent(new KeyboardEvent('keydown', { key: 'F1', code: 'F1' }))");
   assert.equal(await look('window.morvaine.keys().length'), 1);
-  await page.waitForFunction(() => window.morvaine.sounds().length === 1 && !window.morvaine.isBusy());
+  await page.waitFor(() => window.morvaine.sounds().length === 1 && !window.morvaine.isBusy());
   const s = await state(page);
   assert.deepEqual([s.sounds[0].played, s.sounds[0].why], [false, 'no audio']);
   assert.ok(
@@ -198,33 +198,37 @@ test('before any gesture audio does not start, and the sound is skipped', async 
   await page.close();
 });
 
-test('a page that was frozen in the background goes on with one late tick per timer, no burst', async () => {
-  const page = await openGame(chromium.browser, server.url);
-  await pressKey(page, 113); // game B: the fish swim
-  await page.waitForFunction(() => window.morvaine.ticks() > 3);
-  const devtools = await page.createCDPSession();
-  // As a browser does with a tab in the background: no timer runs.
-  const frozen = await page.evaluate(() => performance.now());
-  await devtools.send('Page.setWebLifecycleState', { state: 'frozen' });
-  const frozenAt = Date.now();
-  await sleep(2000);
-  await devtools.send('Page.setWebLifecycleState', { state: 'active' });
-  const thawed = await page.evaluate(() => performance.now());
-  const ticks = await page.evaluate(() => window.morvaine.ticks());
-  await sleep(1800);
-  const s = await page.evaluate(() => ({ wakes: window.morvaine.wakes(), ticks: window.morvaine.ticks() }));
-  assert.ok(Date.now() - frozenAt >= 2000);
-  assert.deepEqual(
-    s.wakes.filter((w) => w.at > frozen + 100 && w.at < thawed - 100),
-    [],
-    'frozen, nothing ran'
-  );
-  // The first wake-up after the freeze: every timer that came due, the
-  // engine's thousands of milliseconds among them, ticks once.
-  const first = s.wakes.find((w) => w.at >= thawed - 50);
-  assert.ok(first, 'the game woke after the freeze');
-  assert.ok(first.ticks >= 1 && first.ticks <= 15, `${first.ticks} ticks in one wake-up`);
-  assert.ok(s.wakes.every((w) => w.ticks <= 15));
-  assert.ok(s.ticks > ticks, 'the game went on');
-  await page.close();
-});
+test(
+  'a page that was frozen in the background goes on with one late tick per timer, no burst',
+  needs('devtools'),
+  async () => {
+    const page = await openGame(browser, server.url);
+    await pressKey(page, 113); // game B: the fish swim
+    await page.waitFor(() => window.morvaine.ticks() > 3);
+    const devtools = await page.raw.createCDPSession();
+    // As a browser does with a tab in the background: no timer runs.
+    const frozen = await page.evaluate(() => performance.now());
+    await devtools.send('Page.setWebLifecycleState', { state: 'frozen' });
+    const frozenAt = Date.now();
+    await sleep(2000);
+    await devtools.send('Page.setWebLifecycleState', { state: 'active' });
+    const thawed = await page.evaluate(() => performance.now());
+    const ticks = await page.evaluate(() => window.morvaine.ticks());
+    await sleep(1800);
+    const s = await page.evaluate(() => ({ wakes: window.morvaine.wakes(), ticks: window.morvaine.ticks() }));
+    assert.ok(Date.now() - frozenAt >= 2000);
+    assert.deepEqual(
+      s.wakes.filter((w) => w.at > frozen + 100 && w.at < thawed - 100),
+      [],
+      'frozen, nothing ran'
+    );
+    // The first wake-up after the freeze: every timer that came due, the
+    // engine's thousands of milliseconds among them, ticks once.
+    const first = s.wakes.find((w) => w.at >= thawed - 50);
+    assert.ok(first, 'the game woke after the freeze');
+    assert.ok(first.ticks >= 1 && first.ticks <= 15, `${first.ticks} ticks in one wake-up`);
+    assert.ok(s.wakes.every((w) => w.ticks <= 15));
+    assert.ok(s.ticks > ticks, 'the game went on');
+    await page.close();
+  }
+);

@@ -4,15 +4,15 @@
 // and other keys keep theirs.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { serve, launch, openGame } from './harness.mjs';
+import { serve, launch, openGame, needs, canPress, engine } from './harness.mjs';
 
-let server, chromium;
+let server, browser;
 before(async () => {
   server = await serve();
-  chromium = await launch();
+  browser = await launch();
 });
 after(async () => {
-  await chromium?.close();
+  await browser?.close();
   await server?.close();
 });
 
@@ -50,31 +50,39 @@ const kCases = [
   ['KeyQ', ['Shift', 'Control', 'Alt'], 81, 7],
 ];
 
-test('each key reaches the game with its virtual-key code and modifier mask', async () => {
-  const page = await openGame(chromium.browser, server.url, '?clock=virtual');
+test('each key reaches the game with its virtual-key code and modifier mask', async (t) => {
+  const page = await openGame(browser, server.url, '?clock=virtual');
+  let sent = 0;
   for (const [key, held, keyCode, shift] of kCases) {
-    for (const m of held) await page.keyboard.down(m);
-    await page.keyboard.press(key);
-    for (const m of [...held].reverse()) await page.keyboard.up(m);
-    await page.evaluate(() => window.morvaine.settled());
-    const keys = await page.evaluate(() => window.morvaine.keys());
-    // The modifiers' own key-downs come first; the key is the last one.
-    const last = keys[keys.length - 1];
-    assert.deepEqual([last.keyCode, last.shift], [keyCode, shift], `${held.join('+')}${held.length ? '+' : ''}${key}`);
+    const name = `${held.join('+')}${held.length ? '+' : ''}${key}`;
+    const skip = canPress(key) ? false : `${engine}: WebDriver has no key value for ${key}`;
+    await t.test(name, { skip }, async () => {
+      for (const m of held) await page.keyDown(m);
+      await page.press(key);
+      for (const m of [...held].reverse()) await page.keyUp(m);
+      await page.evaluate(() => window.morvaine.settled());
+      const keys = await page.evaluate(() => window.morvaine.keys());
+      // The modifiers' own key-downs come first; the key is the last one.
+      const last = keys[keys.length - 1];
+      assert.ok(keys.length > sent, 'a key arrived');
+      sent = keys.length;
+      assert.deepEqual([last.keyCode, last.shift], [keyCode, shift]);
+    });
   }
+  assert.ok(sent > 0);
   await page.close();
 });
 
-test('a key held down is delivered again at each repeat', async () => {
-  const page = await openGame(chromium.browser, server.url, '?clock=virtual');
+test('a key held down is delivered again at each repeat', needs('keyRepeat'), async () => {
+  const page = await openGame(browser, server.url, '?clock=virtual');
   await page.evaluate(() => {
     window.seen = [];
     window.addEventListener('keydown', (e) => window.seen.push(e.repeat));
   });
-  await page.keyboard.down('ArrowLeft');
-  await page.keyboard.down('ArrowLeft');
-  await page.keyboard.down('ArrowLeft');
-  await page.keyboard.up('ArrowLeft');
+  await page.keyDown('ArrowLeft');
+  await page.keyDown('ArrowLeft');
+  await page.keyDown('ArrowLeft');
+  await page.keyUp('ArrowLeft');
   await page.evaluate(() => window.morvaine.settled());
   assert.deepEqual(await page.evaluate(() => window.seen), [false, true, true]);
   assert.deepEqual(
@@ -85,7 +93,7 @@ test('a key held down is delivered again at each repeat', async () => {
 });
 
 test("the game's keys are kept from the browser; other keys are not", async () => {
-  const page = await openGame(chromium.browser, server.url, '?clock=virtual');
+  const page = await openGame(browser, server.url, '?clock=virtual');
   // Heard after the page's own listener, as the browser would act on it.
   await page.evaluate(() => {
     window.prevented = {};
@@ -94,7 +102,7 @@ test("the game's keys are kept from the browser; other keys are not", async () =
     });
   });
   for (const key of ['F1', 'F2', 'ArrowLeft', 'ArrowRight', 'KeyA', 'ArrowUp', 'F5', 'Tab', 'Escape'])
-    await page.keyboard.press(key);
+    await page.press(key);
   await page.evaluate(() => window.morvaine.settled());
   assert.deepEqual(await page.evaluate(() => window.prevented), {
     F1: true,

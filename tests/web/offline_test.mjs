@@ -1,38 +1,39 @@
 // The page as an app: Chromium finds it installable, with its manifest and
 // icons; after one visit it plays with its server gone, sound and all; a
 // new build takes the place of the old one's copy; and the zip to publish
-// is the folder, file for file.
+// is the folder, file for file. In every engine; the first needs Chromium's
+// DevTools.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { cpSync, mkdtempSync, readFileSync, readdirSync, rmSync, appendFileSync } from 'node:fs';
 import { execFileSync } from 'node:child_process';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
-import { serve, launch, openGame, pressKey, root, bundle, testBundle } from './harness.mjs';
+import { serve, launch, openGame, pressKey, root, bundle, testBundle, needs, waitForStart } from './harness.mjs';
 import { readPng } from './png.mjs';
 
-let chromium;
+let browser;
 before(async () => {
-  chromium = await launch();
+  browser = await launch();
 });
 after(async () => {
-  await chromium?.close();
+  await browser?.close();
 });
 
 // Until the page's service worker has its copy and answers the page.
 async function copied(page) {
-  await page.evaluate(() => navigator.serviceWorker.ready);
-  await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+  await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+  await page.waitFor(() => navigator.serviceWorker.controller !== null);
 }
 
-test('Chromium finds the page installable: its manifest, icons and worker', async () => {
+test('Chromium finds the page installable: its manifest, icons and worker', needs('devtools'), async () => {
   const server = await serve({ shipped: true, worker: true });
   try {
-    const page = await chromium.browser.newPage();
-    await page.goto(server.url, { waitUntil: 'load' });
-    await page.waitForFunction(() => document.body.classList.contains('running'));
+    const page = await browser.newPage();
+    await page.goto(server.url);
+    await page.waitFor(() => document.body.classList.contains('running'));
     await copied(page);
-    const devtools = await page.createCDPSession();
+    const devtools = await page.raw.createCDPSession();
     const { installabilityErrors } = await devtools.send('Page.getInstallabilityErrors');
     assert.deepEqual(installabilityErrors, []);
     const { url, errors: manifestErrors, data } = await devtools.send('Page.getAppManifest');
@@ -65,14 +66,12 @@ test('after one visit the page plays with its server gone, its sound too', async
   const server = await serve({ worker: true });
   let closed = false;
   try {
-    const page = await openGame(chromium.browser, server.url);
+    const page = await openGame(browser, server.url);
     await copied(page);
     await server.close();
     closed = true;
-    await page.reload({ waitUntil: 'load' });
-    await page.waitForFunction(() => window.morvaine && window.morvaine.started && window.morvaine.firstFrame(), {
-      timeout: 20000,
-    });
+    await page.reload();
+    await waitForStart(page);
     await pressKey(page, 112);
     const [sound] = await page.evaluate(() => window.morvaine.sounds());
     assert.equal(sound.played, true, JSON.stringify(sound));
@@ -90,7 +89,7 @@ test('a new build replaces the copy of the old one: the next visit runs it', asy
     cpSync(testBundle, folder, { recursive: true });
     const server = await serve({ worker: true, folder });
     try {
-      const page = await openGame(chromium.browser, server.url);
+      const page = await openGame(browser, server.url);
       await copied(page);
       const caches = () => page.evaluate(() => caches.keys());
       const [old] = await caches();
@@ -102,10 +101,10 @@ test('a new build replaces the copy of the old one: the next visit runs it', asy
         '-P',
         path.join(root, 'cmake/web_version.cmake'),
       ]);
-      await page.reload({ waitUntil: 'load' });
-      await page.waitForFunction((was) => caches.keys().then((k) => k.length === 1 && k[0] !== was), {}, old);
-      await page.reload({ waitUntil: 'load' });
-      await page.waitForFunction(() => window.morvaine && window.morvaine.started);
+      await page.reload();
+      await page.waitFor((was) => caches.keys().then((k) => k.length === 1 && k[0] !== was), {}, old);
+      await page.reload();
+      await waitForStart(page);
       const style = await page.evaluate(() => fetch('style.css').then((r) => r.text()));
       assert.ok(style.endsWith('/* the new build */\n'), "the new build's style");
       await page.close();
@@ -132,9 +131,9 @@ test('the zip make web writes is the folder players load, file for file, and pla
       assert.ok(readFileSync(path.join(dir, f)).equals(readFileSync(path.join(bundle, f))), f);
     const server = await serve({ folder: dir });
     try {
-      const page = await chromium.browser.newPage();
-      await page.goto(server.url, { waitUntil: 'load' });
-      await page.waitForFunction(() => document.body.classList.contains('running'), { timeout: 20000 });
+      const page = await browser.newPage();
+      await page.goto(server.url);
+      await page.waitFor(() => document.body.classList.contains('running'), { timeout: 20000 });
       await page.close();
     } finally {
       await server.close();

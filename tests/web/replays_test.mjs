@@ -14,13 +14,13 @@ const scripts = readdirSync(folder)
   .filter((f) => f.endsWith('.script'))
   .sort();
 
-let server, chromium;
+let server, browser;
 before(async () => {
   server = await serve();
-  chromium = await launch();
+  browser = await launch();
 });
 after(async () => {
-  await chromium?.close();
+  await browser?.close();
   await server?.close();
 });
 
@@ -41,11 +41,11 @@ for (const file of scripts) {
     const desktop = execFileSync(replayTool(), [scriptPath, ...args]).toString();
     assert.equal(desktop, readFileSync(path.join(folder, `${name}.expected`), 'utf8'));
 
-    const page = await openGame(chromium.browser, server.url, `?clock=virtual&soundMs=${option('--sound-ms') ?? 0}`);
+    const page = await openGame(browser, server.url, `?clock=virtual&soundMs=${option('--sound-ms') ?? 0}`);
     await playOnVirtualClock(page, parseScript(readFileSync(scriptPath, 'utf8')), { until: option('--until') });
     const log = await page.evaluate(() => window.morvaine.log());
     assert.equal(log, desktop);
-    assert.deepEqual(page.morvaineErrors, []);
+    assert.deepEqual(await page.errors(), []);
     await page.close();
   });
 }

@@ -33,7 +33,7 @@ struct PorterPose {
     double toeA, toeB;         // which way each foot points: -1 left, +1 right
     double handR = 1.3;        // radius of the hands
     bool openHands = true;     // open hands, fingers up and thumbs in; otherwise limp round hands
-    bool spreadHands = false;  // open hands turned outward with the fingers spread, as just letting go
+    bool spreadHands = false;  // open hands with the fingers spread up and right, as just letting go
     bool pointedToes = false;  // feet off the ground, toes pointing down and out
 };
 
@@ -58,12 +58,12 @@ constexpr PorterPose kReach{{0.50, 0.31}, {0.50, 0.50}, {0.50, 0.74},
                             {0.16, 0.30}, {0.08, 0.04}, {0.84, 0.30}, {0.92, 0.04},
                             {0.44, 0.87}, {0.40, 0.97}, {0.56, 0.87}, {0.60, 0.97}, -1, 1};
 // Crouched in a lunge, lifting toward the upper right: the body over the
-// back leg, the front knee bent, both arms raised with the elbows a little
-// bent, the hands apart under the parcel's bottom corners, opened outward
-// with the fingers spread, so that without the parcel they have just let it
-// go.
+// back leg, the front knee bent, both arms stretched up toward the upper
+// right nearly straight, the hands apart under the parcel's bottom corners,
+// opened with the fingers spread toward where it goes, so that without the
+// parcel they follow through after letting it go.
 constexpr PorterPose kLift{{0.37, 0.23}, {0.40, 0.44}, {0.29, 0.69},
-                           {0.53, 0.30}, {0.62, 0.02}, {0.72, 0.29}, {0.92, 0.04},
+                           {0.50, 0.25}, {0.62, 0.02}, {0.67, 0.27}, {0.92, 0.04},
                            {0.17, 0.82}, {0.06, 0.95}, {0.51, 0.74}, {0.51, 0.95}, -1, 1,
                            1.3, true, true};
 // Fallen into the water, sinking: his arms spread wide and hanging limp,
@@ -95,11 +95,11 @@ void drawPorter(Pen& pen, const PorterPose& p, double w, double h) {
     pen.line({shoulder, at(p.elbowA), at(p.handA)}, kArmWidth);
     pen.line({shoulder, at(p.elbowB), at(p.handB)}, kArmWidth);
     if (p.spreadHands) {
-        // each palm open with its fingers spread wide apart, standing clear
-        // above the end of the arm
+        // each palm open with its fingers spread apart, pointing on up and to
+        // the right past the end of the arm
         const Pt a = at(p.handA), b = at(p.handB);
-        pen.pixels({a.x + 1, a.y}, {"#.#.#", "#.#.#", "#####", ".###."});
-        pen.pixels({b.x, b.y}, {"#.#.#", "#.#.#", "#####", ".###."});
+        pen.pixels({a.x + 1, a.y}, {"..#.#", ".#.#.", "####.", "###.."});
+        pen.pixels({b.x, b.y}, {"..#.#", ".#.#.", "####.", "###.."});
     } else if (p.openHands) {
         // an open palm seen from the front, fingers together pointing up and
         // the thumb raised on the side toward his head; each mark keeps its
@@ -124,13 +124,12 @@ void drawPorter(Pen& pen, const PorterPose& p, double w, double h) {
 void drawParcel(Pen& pen, double x0, double y0, double x1, double y1) {
     pen.colour(kInk);
     pen.roundRect(x0, y0, x1, y1, 2.5);
-    // the string, once along and once across, knotted where it crosses with
-    // a knot and its two loose ends, so that it is a tied parcel
-    const double midX = std::round((x0 + x1) / 2), lid = std::round(y0 + 0.42 * (y1 - y0));
+    // the string, once along and once across, two pixels wide each, so that
+    // it is a bold cross on the box's face
+    const double midX = std::round((x0 + x1) / 2), midY = std::round((y0 + y1) / 2);
     pen.colour(kWhite);
-    pen.roundRect(x0 + 2, lid, x1 - 2, lid + 1, 0);
-    pen.roundRect(midX - 0.5, y0 + 2, midX + 0.5, y1 - 2, 0);
-    pen.pixels({midX - 0.5, lid + 0.5}, {".###.", ".###.", "#...#", "#...#"});
+    pen.roundRect(x0 + 2, midY - 1, x1 - 2, midY + 1, 0);
+    pen.roundRect(midX - 1, y0 + 2, midX + 1, y1 - 2, 0);
 }
 
 struct PorterPicture {
@@ -166,14 +165,14 @@ constexpr Box kHelperBox{0, 24, 3, 33};
 
 void drawHelper(Pen& pen) {
     pen.colour(kInk);
-    pen.roundRect(0, 31, 9, 34, 0.8);  // the ledge
+    pen.roundRect(0, 31, 7, 34, 0.8);  // the ledge, short of the parcel and the porter's arm
     // in a stride, the front knee bent forward, feet pointing right, a pixel
     // above the ledge so that its light edge shows under them
     const Pt hip{5.0, 20.0};
     pen.line({hip, {3.0, 24.5}, {1.4, 28.6}}, 2.0);
-    pen.line({hip, {8.6, 23.6}, {7.6, 28.6}}, 2.0);
+    pen.line({hip, {8.2, 23.6}, {6.4, 28.6}}, 2.0);
     pen.line({{0.8, 29.0}, {3.4, 29.0}}, 1.8);
-    pen.line({{7.2, 29.0}, {9.6, 29.0}}, 1.8);
+    pen.line({{6.0, 29.0}, {7.8, 29.0}}, 1.8);
     // a slim body leaning in, the head forward on its neck
     const Pt shoulder{7.8, 13.4}, head{10.6, 7.3};
     pen.line({hip, shoulder}, 3.6);
@@ -181,10 +180,12 @@ void drawHelper(Pen& pen) {
     pen.colour(kShade);
     pen.line({{3.8, 18.6}, {6.8, 18.0}}, 1.0);  // belt
     pen.colour(kInk);
-    pen.line({shoulder, {14.2, 15.6}, {19.2, 22.6}}, 1.8);
-    pen.line({{8.2, 14.0}, {10.0, 19.0}, {13.8, 22.6}}, 1.8);
-    pen.disc({19.2, 22.9}, 1.3);
-    pen.disc({13.8, 22.9}, 1.3);
+    // his arms still reaching down, the open hands just above the parcel's
+    // top, apart from it: he has let it go into the porter's hands
+    pen.line({shoulder, {14.2, 15.0}, {19.2, 20.4}}, 1.8);
+    pen.line({{8.2, 14.0}, {10.0, 18.0}, {13.8, 20.4}}, 1.8);
+    pen.disc({19.2, 20.7}, 1.3);
+    pen.disc({13.8, 20.7}, 1.3);
     pen.disc(head, 4.2);
     pen.ellipse({14.6, 8.0}, 1.2, 1.0, 0);  // nose
     pen.colour(kWhite);
@@ -344,37 +345,39 @@ void drawReceiverBody(Pen& pen) {
     pen.pixels({25.5, 11}, {"#"});
 }
 
-// While he waits: both elbows bent at his side and the forearms held out
-// level toward the porter, the far one a little higher, each hand a cupped
-// palm turned up with the fingertips and the thumb raised, ready to receive
-// the parcel. They stay under the parcel the porter holds out to him; his
-// head stays clear of it, so he does not lean.
+// While he waits: both arms stretched forward and down toward the porter,
+// nearly straight, the far one a little higher, each hand a flat open palm
+// turned up with the fingers together pointing at the porter and the thumb
+// raised at its back, ready to receive the parcel. They stay under the
+// parcel the porter holds out to him; his head stays clear of it, so he does
+// not lean.
 constexpr Box kReceiverReach{11, 33, 22, 40};
 
 void drawReceiverReach(Pen& pen) {
     pen.colour(kInk);
-    pen.line({{30.0, 24.5}, {26.0, 29.5}, {20.5, 31.0}}, kArmWidth);
-    pen.line({{31.5, 26.0}, {26.0, 33.5}, {19.0, 35.5}}, kLegWidth);
-    // the cupped palms, seen from the side, a hollow between the raised
-    // fingertips at the front and the thumb at the back
-    pen.pixels({16.0, 30.5}, {"#......", "#....#.", "##..##.", ".#####."});
-    pen.pixels({14.5, 34.5}, {"#.......", "#.....#.", "##...##.", ".######."});
+    pen.line({{30.0, 24.5}, {24.5, 28.5}, {19.0, 30.6}}, kArmWidth);
+    // the open palms seen from the side: a flat hand, the thumb up behind
+    pen.pixels({16.5, 30.5}, {".....#.", "######.", "######.", ".####.."});
+    pen.line({{31.5, 26.0}, {26.0, 32.0}, {18.0, 36.5}}, kLegWidth);
+    pen.pixels({14.0, 36.5}, {"......#.", "#######.", "#######.", ".#####.."});
 }
 
-// The parcel carried on his back: its corner rests on his shoulder behind
-// his head, and the near arm, bent at the elbow, holds it up with the hand
-// flat under the parcel's bottom; the far arm is hidden behind him.
+// The parcel held up behind his back: his near arm, bent at the elbow by his
+// side, raises its forearm upright behind him, and the parcel sits level on
+// the flat palm of his hand at the height of his head, clear of it; the far
+// arm is hidden behind him.
 constexpr Box kReceiverCarry{30, 58, 3, 43};
 
-void drawReceiverParcel(Pen& pen) { drawParcel(pen, 37, 14, 59, 24.5); }
+void drawReceiverParcel(Pen& pen) { drawParcel(pen, 40, 7, 59, 17.5); }
 
 void drawReceiverCarry(Pen& pen) {
-    pen.colour(kInk);
     pen.colour(kNavy);
-    pen.disc({35.2, 26.0}, 2.6);  // the shoulder the parcel rests on
+    pen.disc({35.0, 25.5}, 2.6);  // his shoulder
     pen.colour(kInk);
-    pen.line({{35.5, 26.5}, {41.5, 33.5}, {47.0, 26.2}}, kLegWidth);
-    pen.ellipse({47.5, 25.6}, 2.4, 1.2, 0);  // the hand flat under it
+    pen.line({{35.0, 25.5}, {43.5, 31.0}, {48.0, 20.0}}, 2.8);
+    // the palm flat under the parcel, the whole hand against its bottom; the
+    // light edge along the palm's top keeps the hand apart from the box
+    pen.pixels({48.0, 18.5}, {"#######", ".#####."});
 }
 
 Figure receiverFigure(int index) {
@@ -540,8 +543,10 @@ Figure lifeFigure(const Box& extent) {
 // nose first: a plump body, a deeply forked tail, a tall fin on its back, nothing
 // under its belly, and a light eye inside the dark near its nose. Lanes 1 to
 // 3 climb to the right, lanes 4 and 5 to the left. The fish is the same in
-// every frame; only its slant changes, chosen so that the tipped fish has the
-// proportions of the frame's box.
+// every frame; its slant is chosen so that the tipped fish has the
+// proportions of the frame's box, but a steep leap is drawn at a gentle
+// slant and the fish made plumper instead, so that its fork and fin keep
+// their shape.
 
 constexpr Pt kFishEye{3.1, 0.1};
 constexpr Pt kFishGill{1.0, 0.3};
@@ -558,13 +563,28 @@ std::span<const std::string_view> gillMark(double slantDeg, bool climbsLeft) {
     return climbsLeft ? kGillLeansLeft : kGillLeansRight;
 }
 
-void drawFish(Pen& pen, double slantDeg, bool climbsLeft) {
+// How far the tail's two lobes spread from the body's line, how deep the
+// notch between them reaches toward the body, and how tall the back fin
+// stands, in fish units. The fish keeps one build; in the flattest box the
+// lobes and the fin are drawn a little closer to the body so that the body,
+// and the eye in it, keep their height, and in a steep leap the fork is cut
+// deeper and the fin swept back so that the tail reads as a fork, not as
+// wings.
+struct FishBuild {
+    double lobe = 4.2, notch = 7.4, finTop = 5.0, finTipX = -2.4;
+};
+constexpr FishBuild kFishUsual{};
+constexpr FishBuild kFishSquat{3.0, 7.4, 3.9, -2.6};
+constexpr FishBuild kFishLeaping{3.4, 6.4, 4.0, -3.4};
+
+void drawFish(Pen& pen, const FishBuild& b, double slantDeg, bool climbsLeft) {
     pen.colour(kInk);
     // a deeply forked tail, two broad lobes spread wide apart, joined to the
     // body by a thick root
-    pen.polygon({{-4.0, -1.3}, {-10.6, -4.2}, {-9.6, -1.2}, {-7.4, 0}, {-9.6, 1.2}, {-10.6, 4.2}, {-4.0, 1.3}});
+    pen.polygon(
+        {{-4.0, -1.3}, {-10.6, -b.lobe}, {-9.6, -1.2}, {-b.notch, 0}, {-9.6, 1.2}, {-10.6, b.lobe}, {-4.0, 1.3}});
     // a tall fin on the back, sloping back to its tip
-    pen.polygon({{-3.2, -2.0}, {-2.4, -5.0}, {2.0, -2.0}});
+    pen.polygon({{-3.2, -2.0}, {b.finTipX, -b.finTop}, {2.0, -2.0}});
     pen.ellipse({0, 0}, 5.8, 2.7, 0);
     pen.colour(kShade);
     pen.pixels(kFishGill, gillMark(slantDeg, climbsLeft));
@@ -573,8 +593,8 @@ void drawFish(Pen& pen, double slantDeg, bool climbsLeft) {
 }
 
 // Corners of the fish's outline, to measure it when tipped.
-std::vector<Pt> fishOutline() {
-    std::vector<Pt> pts = {{-10.6, -4.2}, {-10.6, 4.2}, {-9.6, -1.2}, {-9.6, 1.2}, {-2.4, -5.0}};
+std::vector<Pt> fishOutline(const FishBuild& b) {
+    std::vector<Pt> pts = {{-10.6, -b.lobe}, {-10.6, b.lobe}, {-9.6, -1.2}, {-9.6, 1.2}, {b.finTipX, -b.finTop}};
     for (int i = 0; i < 72; ++i) {
         const double a = i * 5 * kDeg;
         pts.push_back({5.8 * std::cos(a), 2.7 * std::sin(a)});
@@ -584,9 +604,9 @@ std::vector<Pt> fishOutline() {
 
 // The slant in degrees, nose up, that gives the fish the width-to-height
 // proportions of its box.
-double fishSlant(const Box& extent) {
+double fishSlant(const Box& extent, const FishBuild& build) {
     const double want = static_cast<double>(boxWidth(extent)) / boxHeight(extent);
-    const std::vector<Pt> outline = fishOutline();
+    const std::vector<Pt> outline = fishOutline(build);
     double best = 0, bestMiss = 1e9;
     for (double deg = 0; deg <= 60; deg += 0.5) {
         const double c = std::cos(deg * kDeg), s = std::sin(deg * kDeg);
@@ -607,14 +627,26 @@ double fishSlant(const Box& extent) {
     return best;
 }
 
+// A box at most kSquatHeight pixels high is the flattest; a slant of
+// kLeapSlant degrees or more is a steep leap.
+constexpr int kSquatHeight = 6;
+constexpr double kLeapSlant = 25;
+constexpr double kLeapSlantMost = 8;
+
+FishBuild fishBuild(const Box& extent) {
+    if (boxHeight(extent) <= kSquatHeight) return kFishSquat;
+    return fishSlant(extent, kFishUsual) >= kLeapSlant ? kFishLeaping : kFishUsual;
+}
+
 Figure fishFigure(int lane, const Box& extent) {
     const bool climbsLeft = lane >= 4;
-    const double slant = fishSlant(extent);
+    const FishBuild build = fishBuild(extent);
+    const double slant = std::min(fishSlant(extent, build), kLeapSlantMost);
     Figure f;
-    f.elements.push_back({[climbsLeft, slant](Pen& pen) {
+    f.elements.push_back({[climbsLeft, slant, build](Pen& pen) {
                               mirrorIf(pen, climbsLeft);
                               cairo_rotate(pen.cr(), -slant * kDeg);
-                              drawFish(pen, slant, climbsLeft);
+                              drawFish(pen, build, slant, climbsLeft);
                           },
                           extent});
     return f;

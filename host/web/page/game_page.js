@@ -51,7 +51,10 @@
 
   async function decodePictures() {
     const count = Module._morvaine_file_count();
-    const scratch = new OffscreenCanvas(1, 1);
+    // Safari before 16.4 has no OffscreenCanvas: an ordinary canvas, never
+    // put in the page, decodes the same.
+    const scratch =
+      typeof OffscreenCanvas === 'function' ? new OffscreenCanvas(1, 1) : document.createElement('canvas');
     const draw = scratch.getContext('2d', { willReadFrequently: true });
     const bitmaps = await Promise.all(
       Array.from({ length: count }, (_, file) => {
@@ -208,7 +211,14 @@
     } catch (e) {
       return fail(`the pictures can't be decoded (${e})`);
     }
-    if (!(hooks ? hooks.start() : Module._morvaine_start())) return;
+    // A fault of the program itself (a trap of the WebAssembly) is said too.
+    let started;
+    try {
+      started = hooks ? hooks.start() : Module._morvaine_start();
+    } catch (e) {
+      return fail(`its program (morvaine.wasm) failed (${e})`);
+    }
+    if (!started) return;
     window.addEventListener('keydown', onKeyDown);
     canvas.addEventListener('pointerdown', onPointerDown);
     document.getElementById('switch-on').addEventListener('click', () => location.reload());

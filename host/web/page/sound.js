@@ -20,6 +20,8 @@ const morvaineSound = (() => {
   // start. Between sounds the context is suspended, so that no audio thread
   // renders silence all through play.
   function unlock() {
+    // Where there is no navigator.userActivation (Safari before 16.4), the
+    // key or press that called this is taken as the gesture.
     const activation = navigator.userActivation;
     if (context || (activation && !activation.hasBeenActive)) return;
     try {
