@@ -114,7 +114,8 @@ const kCases = [
   { name: 'a 512 MiB answer streamed without one', stream: {}, refused: kSize, sentUnder: 64 * kMiB, withinMs: 3000 },
 ];
 
-describe('the sound by the one rule', { concurrency: true }, () => {
+// A few pages at a time: on a machine of two cores twenty at once starve one another.
+describe('the sound by the one rule', { concurrency: 4 }, () => {
   for (const c of kCases)
     it(`${c.name}: ${c.plays ? `plays ${c.plays} s` : c.gaveUp ? 'given up' : 'refused at once'}`, async () => {
       chromium ??= launch();
