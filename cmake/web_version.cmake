@@ -1,10 +1,10 @@
 # Writes the page's service worker into DIR from TEMPLATE: the list of
 # every other file of the folder, for its copy, and its version, their
 # hash, so that each new build is a new worker and replaces the copy a
-# browser keeps. The worker's one import, bounded_fetch.js, is written into
-# it in place of its importScripts line: a browser checking for a new worker
-# then fetches the worker alone, not each import beside it too.
-# cmake -DDIR=<folder> -DTEMPLATE=<service_worker.js> -DBOUNDED_FETCH=<bounded_fetch.js> -P web_version.cmake
+# browser keeps. The worker's one import, bounded_fetch.js beside TEMPLATE,
+# is written into it in place of its importScripts line: a browser checking
+# for a new worker then fetches the worker alone, not each import too.
+# cmake -DDIR=<folder> -DTEMPLATE=<service_worker.js> -P web_version.cmake
 file(GLOB_RECURSE files RELATIVE ${DIR} ${DIR}/*)
 list(REMOVE_ITEM files service_worker.js)
 list(SORT files)
@@ -18,7 +18,8 @@ endforeach()
 list(JOIN names " " MORVAINE_WEB_FILES)
 string(SHA256 version "${hashes}")
 string(SUBSTRING ${version} 0 16 MORVAINE_WEB_VERSION)
-file(READ ${BOUNDED_FETCH} bounded_fetch)
+get_filename_component(page_dir ${TEMPLATE} DIRECTORY)
+file(READ ${page_dir}/bounded_fetch.js bounded_fetch)
 # Kept out of the worker's version on purpose: the page carries the same code
 # in morvaine.js, whose hash is in it.
 file(READ ${TEMPLATE} worker)
