@@ -1,7 +1,9 @@
 # Writes the page's service worker into DIR from TEMPLATE: the list of
 # every other file of the folder, for its copy, and its version, their
 # hash, so that each new build is a new worker and replaces the copy a
-# browser keeps.
+# browser keeps. The worker's one import, bounded_fetch.js beside TEMPLATE,
+# is written into it in place of its importScripts line: a browser checking
+# for a new worker then fetches the worker alone, not each import too.
 # cmake -DDIR=<folder> -DTEMPLATE=<service_worker.js> -P web_version.cmake
 file(GLOB_RECURSE files RELATIVE ${DIR} ${DIR}/*)
 list(REMOVE_ITEM files service_worker.js)
@@ -16,4 +18,16 @@ endforeach()
 list(JOIN names " " MORVAINE_WEB_FILES)
 string(SHA256 version "${hashes}")
 string(SUBSTRING ${version} 0 16 MORVAINE_WEB_VERSION)
-configure_file(${TEMPLATE} ${DIR}/service_worker.js @ONLY)
+get_filename_component(page_dir ${TEMPLATE} DIRECTORY)
+file(READ ${page_dir}/bounded_fetch.js bounded_fetch)
+# Kept out of the worker's version on purpose: the page carries the same code
+# in morvaine.js, whose hash is in it.
+file(READ ${TEMPLATE} worker)
+set(import_line "importScripts('bounded_fetch.js');")
+string(FIND "${worker}" "${import_line}" at)
+if(at EQUAL -1)
+  message(FATAL_ERROR "${TEMPLATE} has no line ${import_line} to write bounded_fetch.js in place of")
+endif()
+string(REPLACE "${import_line}" "${bounded_fetch}" worker "${worker}")
+string(CONFIGURE "${worker}" worker @ONLY)
+file(WRITE ${DIR}/service_worker.js "${worker}")

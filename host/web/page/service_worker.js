@@ -10,6 +10,8 @@ const kCache = `morvaine-${kVersion}`;
 const kSound = 'audio/move.wav';
 // The build writes the files' names, one space between each.
 const kFiles = ['./'].concat('@MORVAINE_WEB_FILES@'.split(' ')).filter((f) => f && f !== kSound);
+// The build writes bounded_fetch.js in place of this line, so that a check
+// for a new worker fetches this file alone.
 importScripts('bounded_fetch.js');
 
 // The sound within the same bounds as the page's own fetch of it: a copy
