@@ -1,12 +1,10 @@
 // The page shows the native compositor's frames pixel for pixel: the
 // power-on display on the real clock, drawn and on screen at whole steps of
 // scale, and frames of play on the virtual clock.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  serve,
-  launch,
-  openGame,
+  gamePagesOfTheFile,
   nativeFrames,
   compareRgb,
   canvasPixels,
@@ -19,15 +17,7 @@ import {
   kHeight,
 } from './harness.mjs';
 
-let server, browser;
-before(async () => {
-  server = await serve();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const openGamePage = gamePagesOfTheFile();
 
 const same = (expected, actual, scale = 1) => {
   const { differ, first } = compareRgb(expected, actual, scale);
@@ -46,7 +36,7 @@ test('the power-on display is the native frame, on the canvas and on screen at e
       ]
     : [{ scale: 1 }];
   for (const c of cases) {
-    const page = await openGame(browser, server.url);
+    const page = await openGamePage();
     if (c.width) await resize(page, c.width, c.height);
     else [c.width, c.height] = await page.evaluate(() => [innerWidth, innerHeight]);
     same(powerOn, await canvasPixels(page));
@@ -81,7 +71,7 @@ for (const view of kSmallViews)
     `a ${view.width}x${view.height} page shows all of the console, without scroll bars`,
     needs(...view.needs),
     async () => {
-      const page = await openGame(browser, server.url);
+      const page = await openGamePage();
       await resize(page, view.width, view.height);
       const fits = await page.evaluate(() => {
         const r = document.getElementById('console').getBoundingClientRect();
@@ -115,7 +105,7 @@ const kPlays = [
 for (const play of kPlays)
   test(`frames of play equal the native ones: ${play.name}`, async () => {
     const expected = nativeFrames(play.script, play.times);
-    const page = await openGame(browser, server.url, '?clock=virtual');
+    const page = await openGamePage('?clock=virtual');
     let compared = 0;
     await playOnVirtualClock(page, parseScript(play.script), {
       until: Math.max(...play.times),

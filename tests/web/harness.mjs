@@ -2,6 +2,7 @@
 // 127.0.0.1 (its sound and any file answered as a test asks, a catcher of
 // the page's errors put first in its HTML), the browser of MORVAINE_BROWSER
 // (engines.mjs), the replay tool's frames and the keys.
+import { before, after } from 'node:test';
 import { createServer } from 'node:http';
 import { readFile } from 'node:fs/promises';
 import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
@@ -9,7 +10,7 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { execFileSync } from 'node:child_process';
 import { readPng } from './png.mjs';
-import { errorCatcher, errorCatcherPath, PuppeteerPage } from './engines.mjs';
+import { errorCatcher, errorCatcherPath, launch, PuppeteerPage } from './engines.mjs';
 
 export { launch, engine, can, needs, canPress } from './engines.mjs';
 
@@ -120,6 +121,22 @@ export async function serve({
         server.closeAllConnections();
       }),
   };
+}
+
+// One server and one browser for all the tests of a file, started before
+// the first and ended after the last; what it returns opens the game in a
+// new page of that browser, with the query given.
+export function gamePagesOfTheFile() {
+  let server, browser;
+  before(async () => {
+    server = await serve();
+    browser = await launch();
+  });
+  after(async () => {
+    await browser?.close();
+    await server?.close();
+  });
+  return (query = '') => openGame(browser, server.url, query);
 }
 
 // Opens the page and waits until the game has started and drawn its frame.

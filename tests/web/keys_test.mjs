@@ -2,19 +2,11 @@
 // virtual-key code (host/sdl/keymap.cpp's table) and the modifier mask,
 // auto-repeats included; the browser's own use of the game's keys is stopped
 // and other keys keep theirs.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { serve, launch, openGame, needs, canPress, engine } from './harness.mjs';
+import { gamePagesOfTheFile, needs, canPress, engine } from './harness.mjs';
 
-let server, browser;
-before(async () => {
-  server = await serve();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const openGamePage = gamePagesOfTheFile();
 
 // The key pressed, the modifiers held, and what the game gets.
 
@@ -51,7 +43,7 @@ const kCases = [
 ];
 
 test('each key reaches the game with its virtual-key code and modifier mask', async (t) => {
-  const page = await openGame(browser, server.url, '?clock=virtual');
+  const page = await openGamePage('?clock=virtual');
   let sent = 0;
   for (const [key, held, keyCode, shift] of kCases) {
     const name = `${held.join('+')}${held.length ? '+' : ''}${key}`;
@@ -74,7 +66,7 @@ test('each key reaches the game with its virtual-key code and modifier mask', as
 });
 
 test('a key held down is delivered again at each repeat', needs('keyRepeat'), async () => {
-  const page = await openGame(browser, server.url, '?clock=virtual');
+  const page = await openGamePage('?clock=virtual');
   await page.evaluate(() => {
     window.seen = [];
     window.addEventListener('keydown', (e) => window.seen.push(e.repeat));
@@ -93,7 +85,7 @@ test('a key held down is delivered again at each repeat', needs('keyRepeat'), as
 });
 
 test("the game's keys are kept from the browser; other keys are not", async () => {
-  const page = await openGame(browser, server.url, '?clock=virtual');
+  const page = await openGamePage('?clock=virtual');
   // Heard after the page's own listener, as the browser would act on it.
   await page.evaluate(() => {
     window.prevented = {};

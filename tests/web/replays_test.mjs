@@ -2,27 +2,19 @@
 // times on the page's virtual clock, give the same flag changes, with the
 // same times, as the desktop build's replay tool. The page's virtual clock
 // runs the same runtime as the real one: only where time comes from differs.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readdirSync, readFileSync, existsSync } from 'node:fs';
 import { execFileSync } from 'node:child_process';
 import path from 'node:path';
-import { serve, launch, openGame, parseScript, playOnVirtualClock, replayTool, root } from './harness.mjs';
+import { gamePagesOfTheFile, parseScript, playOnVirtualClock, replayTool, root } from './harness.mjs';
 
 const folder = path.join(root, 'tests/replays');
 const scripts = readdirSync(folder)
   .filter((f) => f.endsWith('.script'))
   .sort();
 
-let server, browser;
-before(async () => {
-  server = await serve();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const openGamePage = gamePagesOfTheFile();
 
 test('there are replays to play', () => {
   assert.ok(scripts.length >= 3);
@@ -41,7 +33,7 @@ for (const file of scripts) {
     const desktop = execFileSync(replayTool(), [scriptPath, ...args]).toString();
     assert.equal(desktop, readFileSync(path.join(folder, `${name}.expected`), 'utf8'));
 
-    const page = await openGame(browser, server.url, `?clock=virtual&soundMs=${option('--sound-ms') ?? 0}`);
+    const page = await openGamePage(`?clock=virtual&soundMs=${option('--sound-ms') ?? 0}`);
     await playOnVirtualClock(page, parseScript(readFileSync(scriptPath, 'utf8')), { until: option('--until') });
     const log = await page.evaluate(() => window.morvaine.log());
     assert.equal(log, desktop);
