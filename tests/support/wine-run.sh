@@ -28,6 +28,8 @@
 set -eu
 
 wine=/usr/lib/wine/wine64
+# Making a template takes 5 to 15 s; one that takes this long has hung.
+kMakingSeconds=120
 wineserver=/usr/lib/wine/wineserver64
 template=${MORVAINE_WINE_TEMPLATE:-${TMPDIR:-/tmp}/morvaine-wine-template-$(id -u)}
 prefix=""
@@ -75,10 +77,12 @@ make_template() {
     fresh=$template.new.$$
     rm -rf "$fresh"
     mkdir -p "$fresh/home"
-    wine_in "$fresh" "$fresh/home" $wineserver -p0
-    wine_in "$fresh" "$fresh/home" $wine wineboot.exe --init >/dev/null 2>&1
-    wine_in "$fresh" "$fresh/home" $wine reg.exe add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
-    wine_in "$fresh" "$fresh/home" $wineserver -w
+    # None of Wine's processes keeps the lock (fd 9): a server left behind
+    # by a maker that was killed must not hold every later run.
+    wine_in "$fresh" "$fresh/home" $wineserver -p0 9>&-
+    wine_in "$fresh" "$fresh/home" timeout $kMakingSeconds $wine wineboot.exe --init >/dev/null 2>&1 9>&-
+    wine_in "$fresh" "$fresh/home" $wine reg.exe add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1 9>&-
+    wine_in "$fresh" "$fresh/home" $wineserver -w 9>&-
     rm -rf "$(server_folder "$fresh")"
     # Wine links the user's Desktop, Documents and the like to $HOME; the
     # template's HOME goes, so they become folders of the prefix.
@@ -94,7 +98,10 @@ make_template() {
 mkdir -p "$(dirname "$template")"
 # One run makes the template; runs side by side wait for it.
 exec 9>"$template.lock"
-flock 9
+if ! flock -w $((kMakingSeconds + 30)) 9; then
+    echo "wine-run.sh: $template has been in the making for over $((kMakingSeconds + 30)) s; giving up" >&2
+    exit 1
+fi
 make_template
 flock -u 9
 exec 9>&-
