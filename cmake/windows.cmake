@@ -1,17 +1,5 @@
-# The Windows game (the windows preset, cmake/mingw-w64.cmake): Debian's
-# giflib and libjpeg-turbo cross-built into the build tree, where
-# pkg-config finds them instead of the build machine's, and the program's
-# icon assembled from the picture generator's PNG icons.
-set(MORVAINE_WINDOWS_DEPS "${PROJECT_BINARY_DIR}/deps" CACHE PATH
-    "Where the cross-built giflib and libjpeg-turbo go (scripts/build-windows-deps.sh)")
-if(NOT EXISTS "${MORVAINE_WINDOWS_DEPS}/.morvaine-deps")
-  execute_process(COMMAND sh "${PROJECT_SOURCE_DIR}/scripts/build-windows-deps.sh" "${MORVAINE_WINDOWS_DEPS}" 4
-                  COMMAND_ERROR_IS_FATAL ANY)
-endif()
-list(APPEND CMAKE_FIND_ROOT_PATH "${MORVAINE_WINDOWS_DEPS}")
-set(ENV{PKG_CONFIG_LIBDIR} "${MORVAINE_WINDOWS_DEPS}/lib/pkgconfig")
-set(ENV{PKG_CONFIG_PATH} "")
-
+# The Windows game (the windows preset, cmake/mingw-w64.cmake): the
+# program's icon assembled from the picture generator's PNG icons.
 # morvaine.ico: the PNG icons as they are (an icon file may hold PNG
 # entries); for the program's resource and the installer. A target that
 # uses it depends on morvaine-icon.

@@ -1,5 +1,5 @@
-// What the page calls: the compiled-in picture files for the browser to
-// decode, the start, key-downs, timer wake-ups, the rules' key roles and the
+// What the page calls: the compiled-in background for the browser to decode,
+// the start, key-downs, timer wake-ups, the rules' key roles and the
 // core's check of the sound's bytes. Every call but morvaine_key returns at
 // once; morvaine_key may be suspended while a sound plays, and the page calls
 // nothing else meanwhile.
@@ -14,13 +14,14 @@
 
 #include "game/key_roles.h"
 #include "host/runtime/wav_check.h"
-#include "host/web/browser_pictures.h"
+#include "scene/decoding/embedded_files.h"
 
 namespace {
 
-morvaine::BrowserPictures& pictures() {
-    static morvaine::BrowserPictures instance(morvaine::pageGame().pictures());
-    return instance;
+const morvaine::EmbeddedFile* backgroundFile() {
+    for (const morvaine::EmbeddedFile& f : morvaine::embeddedPictures())
+        if (f.name == "background.jpg") return &f;
+    return nullptr;
 }
 
 // The sound file's bytes while the core checks them.
@@ -42,7 +43,7 @@ WebGame& pageGame() {
 
 int startPage(bool virtualClock, std::uint64_t soundMs) {
     std::string error;
-    if (!pictures().finish(error) || !pageGame().start(virtualClock, soundMs, error)) {
+    if (!pageGame().start(virtualClock, soundMs, error)) {
         reportFailure(error.c_str());
         return 0;
     }
@@ -53,18 +54,19 @@ int startPage(bool virtualClock, std::uint64_t soundMs) {
 
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE int morvaine_file_count() { return static_cast<int>(morvaine::BrowserPictures::fileCount()); }
-EMSCRIPTEN_KEEPALIVE const unsigned char* morvaine_file_data(int file) {
-    return morvaine::BrowserPictures::fileData(static_cast<std::size_t>(file));
+// The background's JPEG bytes (none, 0, if it is missing), and where the
+// page writes them decoded (nullptr for a wrong size): a JPEG decodes many
+// times faster in the browser than in WebAssembly on an engine that
+// interprets it, as WPE 2.38 does. The sprites' pictures are decoded by the
+// program itself, as on the desktop.
+EMSCRIPTEN_KEEPALIVE const unsigned char* morvaine_background_file() {
+    return backgroundFile() ? backgroundFile()->data : nullptr;
 }
-EMSCRIPTEN_KEEPALIVE int morvaine_file_size(int file) {
-    return static_cast<int>(morvaine::BrowserPictures::fileSize(static_cast<std::size_t>(file)));
+EMSCRIPTEN_KEEPALIVE int morvaine_background_file_size() {
+    return backgroundFile() ? static_cast<int>(backgroundFile()->size) : 0;
 }
-EMSCRIPTEN_KEEPALIVE const char* morvaine_file_type(int file) {
-    return morvaine::BrowserPictures::fileType(static_cast<std::size_t>(file));
-}
-EMSCRIPTEN_KEEPALIVE std::uint32_t* morvaine_picture_buffer(int file, int width, int height) {
-    return pictures().bufferFor(static_cast<std::size_t>(file), width, height);
+EMSCRIPTEN_KEEPALIVE std::uint32_t* morvaine_background_buffer(int width, int height) {
+    return morvaine::pageGame().backgroundBuffer(width, height);
 }
 
 // 1 when the game runs, 0 (with the reason given to the page) when it can't.

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "scene/decoding/picture_decoder.h"
+
 namespace morvaine {
 
 namespace {
@@ -25,6 +27,11 @@ bool WebGame::start(bool virtualClock, std::uint64_t soundMs, std::string& error
         error = "the game has started already";
         return false;
     }
+    if (pictures_->background.empty()) {
+        error = "picture background.jpg was not decoded";
+        return false;
+    }
+    if (!decodeSpritePictures(*pictures_, error)) return false;
     virtual_ = virtualClock;
     pageClock_.startNow();
     SoundPlayer* sound = &pageSound_;
@@ -41,6 +48,15 @@ bool WebGame::start(bool virtualClock, std::uint64_t soundMs, std::string& error
     });
 #endif
     return driver_->start(*this, error);
+}
+
+std::uint32_t* WebGame::backgroundBuffer(int width, int height) {
+    if (driver_ || width != kBackgroundWidth || height != kBackgroundHeight) return nullptr;
+    Picture& p = pictures_->background;
+    p.width = width;
+    p.height = height;
+    p.pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+    return p.pixels.data();
 }
 
 bool WebGame::present(const Compositor&, const std::vector<Rect>& boxes, std::string&) {

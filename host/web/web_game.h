@@ -1,8 +1,7 @@
-// The game in a web page: the scene with the browser's decoded pictures, the
-// runtime on the page's clock (or, for the tests, on a virtual clock moved
-// by the page), the compositor's frame handed to the page's canvas box by
-// box after every handler, and every change of a visible flag reported to
-// the page's change log.
+// The game in a web page: the scene with its sprites' pictures decoded as on
+// the desktop and its background as the browser decoded it, the runtime on the page's clock (or, for the tests, on a
+// virtual clock moved by the page), the compositor's frame handed to the page's canvas box by box after every handler,
+// and every change of a visible flag reported to the page's change log.
 #pragma once
 
 #include <cstdint>
@@ -25,11 +24,14 @@ public:
     static constexpr int kNoTimer = -1;
     static constexpr int kEnded = -2;
 
-    // The pictures the page decodes before start.
-    ScenePictures& pictures() { return *pictures_; }
+    // Before start: where the page writes the background as the browser
+    // decoded it (page/game_page.js), RGBA bytes row by row; nullptr for a
+    // size other than the background's.
+    std::uint32_t* backgroundBuffer(int width, int height);
 
-    // Makes the scene with every sprite visible, delivers the load notice and
-    // shows the whole first frame. virtualClock: time moves only by
+    // Decodes the sprites' pictures, makes the scene with every sprite
+    // visible, delivers the load notice and shows the whole first frame.
+    // False, with a message, when it can't. virtualClock: time moves only by
     // advanceTo, and each sound takes soundMs of it.
     bool start(bool virtualClock, std::uint64_t soundMs, std::string& error);
 

@@ -4,6 +4,7 @@
 #include <jpeglib.h>
 
 #include <algorithm>
+#include <array>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -53,19 +54,25 @@ bool decodeGif(const unsigned char* data, std::size_t size, Picture& out) {
         DGifSavedExtensionToGCB(gif, 0, &gcb);
         const GifImageDesc& d = image.ImageDesc;
         if (map && d.Left == 0 && d.Top == 0 && d.Width == gif->SWidth && d.Height == gif->SHeight && !d.Interlace) {
-            out.width = d.Width;
-            out.height = d.Height;
-            out.pixels.assign(static_cast<std::size_t>(d.Width) * static_cast<std::size_t>(d.Height), 0);
-            ok = true;
-            for (std::size_t i = 0; i < out.pixels.size() && ok; ++i) {
-                const int index = image.RasterBits[i];
-                if (index == gcb.TransparentColor) continue;
-                if (index >= map->ColorCount)
-                    ok = false;
-                else {
-                    const GifColorType c = map->Colors[index];
-                    out.pixels[i] = 0xFF000000u | std::uint32_t(c.Red) << 16 | std::uint32_t(c.Green) << 8 | c.Blue;
-                }
+            // Each index's pixel, looked up once for the picture, the
+            // transparent one clear; an index past the colour map is refused.
+            std::array<std::uint32_t, 256> colours{};
+            for (int i = 0; i < std::min(map->ColorCount, 256); ++i)
+                colours[static_cast<std::size_t>(i)] =
+                    opaquePixel(map->Colors[i].Red, map->Colors[i].Green, map->Colors[i].Blue);
+            if (gcb.TransparentColor >= 0 && gcb.TransparentColor < 256)
+                colours[static_cast<std::size_t>(gcb.TransparentColor)] = 0;
+            const GifByteType* raster = image.RasterBits;
+            const std::size_t count = static_cast<std::size_t>(d.Width) * static_cast<std::size_t>(d.Height);
+            ok = std::all_of(raster, raster + count, [&](GifByteType index) {
+                return index < map->ColorCount || index == gcb.TransparentColor;
+            });
+            if (ok) {
+                out.width = d.Width;
+                out.height = d.Height;
+                out.pixels.resize(count);
+                std::transform(raster, raster + count, out.pixels.begin(),
+                               [&](GifByteType index) { return colours[index]; });
             }
         }
     }
@@ -87,8 +94,9 @@ bool decodeJpeg(const unsigned char* data, std::size_t size, Picture& out, const
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
     jpeg_read_header(&info, TRUE);
-    // Straight into 0xAARRGGBB words on this byte order; the alpha byte comes as 0xFF.
-    info.out_color_space = JCS_EXT_BGRA;
+    // Straight into the screen's pixels (scene/picture.h) on this byte order;
+    // the alpha byte comes as 0xFF.
+    info.out_color_space = kRgbaInMemory ? JCS_EXT_RGBA : JCS_EXT_BGRA;
     jpeg_start_decompress(&info);
     const int width = static_cast<int>(info.output_width), height = static_cast<int>(info.output_height);
     const Rect kept = intersect(keep, {0, 0, width, height});

@@ -1,5 +1,6 @@
-// The page around the game: decodes the compiled-in pictures with the
-// browser, starts the game, draws each changed box of its frame into the
+// The page around the game: decodes the game's background with the browser,
+// starts the game (which decodes its sprites' pictures itself, as on the
+// desktop), draws each changed box of its frame into the
 // canvas, delivers key-downs and presses on the drawn controls one handler
 // at a time, wakes the runtime when its next timer is due (and not at all
 // while no timer is on), asks for full screen on its control or F, and
@@ -49,34 +50,24 @@
     },
   };
 
-  async function decodePictures() {
-    const count = Module._morvaine_file_count();
-    // Safari before 16.4 has no OffscreenCanvas: an ordinary canvas, never
-    // put in the page, decodes the same.
-    const scratch =
-      typeof OffscreenCanvas === 'function' ? new OffscreenCanvas(1, 1) : document.createElement('canvas');
+  // The compiled-in background.jpg into the program's memory as RGBA bytes,
+  // through a canvas that is never put in the page.
+  async function decodeBackground() {
+    const at = Module._morvaine_background_file(),
+      size = Module._morvaine_background_file_size();
+    const blob = new Blob([HEAPU8.slice(at, at + size)], { type: 'image/jpeg' });
+    const bitmap = await createImageBitmap(blob, { colorSpaceConversion: 'none' });
+    const width = bitmap.width,
+      height = bitmap.height;
+    const scratch = document.createElement('canvas');
+    scratch.width = width;
+    scratch.height = height;
     const draw = scratch.getContext('2d', { willReadFrequently: true });
-    const bitmaps = await Promise.all(
-      Array.from({ length: count }, (_, file) => {
-        const at = Module._morvaine_file_data(file),
-          size = Module._morvaine_file_size(file);
-        const blob = new Blob([HEAPU8.slice(at, at + size)], { type: UTF8ToString(Module._morvaine_file_type(file)) });
-        return createImageBitmap(blob, { colorSpaceConversion: 'none', premultiplyAlpha: 'none' });
-      })
-    );
-    bitmaps.forEach((bitmap, file) => {
-      const width = bitmap.width,
-        height = bitmap.height;
-      const to = Module._morvaine_picture_buffer(file, width, height);
-      if (to) {
-        scratch.width = width;
-        scratch.height = height;
-        draw.clearRect(0, 0, width, height);
-        draw.drawImage(bitmap, 0, 0);
-        HEAPU8.set(draw.getImageData(0, 0, width, height).data, to);
-      }
-      bitmap.close();
-    });
+    draw.drawImage(bitmap, 0, 0);
+    bitmap.close();
+    const to = Module._morvaine_background_buffer(width, height);
+    if (!to) throw new Error(`background.jpg is ${width}x${height}, not the background's size`);
+    HEAPU8.set(draw.getImageData(0, 0, width, height).data, to);
   }
 
   // ------------------------------------------------------------ timers
@@ -207,9 +198,9 @@
 
   async function boot() {
     try {
-      await decodePictures();
+      await decodeBackground();
     } catch (e) {
-      return fail(`the pictures can't be decoded (${e})`);
+      return fail(`its background picture can't be decoded (${e})`);
     }
     // A fault of the program itself (a trap of the WebAssembly) is said too.
     let started;
