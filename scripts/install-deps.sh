@@ -28,8 +28,8 @@ command -v npm >/dev/null 2>&1 || packages="$packages npm"
 
 if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
 
-# The Windows game cross-builds giflib and libjpeg-turbo from their Debian
-# source packages (scripts/build-windows-deps.sh): a deb-src entry in a
+# The Windows game and the browser game cross-build giflib and libjpeg-turbo
+# from their Debian source packages (scripts/build-deps.sh): a deb-src entry in a
 # sources file of the game's own; no other is touched.
 sources=/etc/apt/sources.list.d/morvaine-src.sources
 update=no
@@ -38,7 +38,7 @@ if [ ! -f $sources ]; then
   codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
   $sudo tee $sources >/dev/null <<EOF
 # Added by Morvaine's scripts/install-deps.sh: the source packages of giflib
-# and libjpeg-turbo, cross-built for the Windows game.
+# and libjpeg-turbo, cross-built for the Windows game and the browser game.
 Types: deb-src
 URIs: http://deb.debian.org/debian
 Suites: $codename $codename-updates

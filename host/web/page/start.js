@@ -38,6 +38,14 @@ const morvaineStart = (() => {
   // emscripten's loader reads this object; a failed fetch or compile of the
   // program ends in onAbort.
   window.Module = { onAbort: (what) => fail(programFailure(String(what || ''))) };
+  // The program is fetched beside its script, not once the script runs.
+  const preload = document.createElement('link');
+  preload.rel = 'preload';
+  preload.as = 'fetch';
+  preload.type = 'application/wasm';
+  preload.crossOrigin = 'anonymous';
+  preload.href = 'morvaine.wasm';
+  document.head.appendChild(preload);
   const script = document.createElement('script');
   script.src = 'morvaine.js';
   script.onerror = () => fail("its script (morvaine.js) can't be loaded");
