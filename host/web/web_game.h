@@ -1,7 +1,9 @@
-// The game in a web page: the scene with its sprites' pictures decoded as on
-// the desktop and its background as the browser decoded it, the runtime on the page's clock (or, for the tests, on a
-// virtual clock moved by the page), the compositor's frame handed to the page's canvas box by box after every handler,
-// and every change of a visible flag reported to the page's change log.
+// The game in a web page: the scene with its sprites' pictures decoded as
+// on the desktop and its background as the browser decoded it, the runtime
+// on the page's clock (or, for the tests, on a virtual clock moved by the
+// page), the compositor's frame handed to the page's canvas box by box after
+// every handler, and every change of a visible flag reported to the page's
+// change log.
 #pragma once
 
 #include <cstdint>
