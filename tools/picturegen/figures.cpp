@@ -57,15 +57,14 @@ constexpr PorterPose kJump{{0.50, 0.27}, {0.50, 0.45}, {0.51, 0.64},
 constexpr PorterPose kReach{{0.50, 0.31}, {0.50, 0.50}, {0.50, 0.74},
                             {0.16, 0.30}, {0.08, 0.04}, {0.84, 0.30}, {0.92, 0.04},
                             {0.44, 0.87}, {0.40, 0.97}, {0.56, 0.87}, {0.60, 0.97}, -1, 1};
-// Crouched in a lunge, lifting toward the upper right: the body over the
-// back leg, the front knee bent, both arms stretched up toward the upper
-// right nearly straight, the hands apart under the parcel's bottom corners,
-// opened with the fingers spread toward where it goes, so that without the
-// parcel they follow through after letting it go.
-constexpr PorterPose kLift{{0.37, 0.23}, {0.40, 0.44}, {0.29, 0.69},
-                           {0.50, 0.25}, {0.62, 0.02}, {0.67, 0.27}, {0.92, 0.04},
-                           {0.17, 0.82}, {0.06, 0.95}, {0.51, 0.74}, {0.51, 0.95}, -1, 1,
-                           1.3, true, true};
+// Handing the parcel over at the far end: stepping toward the receiver, the
+// body leaning forward over the front leg and the back leg stretched out
+// behind, both arms held out forward at full length, the open hands under
+// the parcel's bottom corners, so that without the parcel they stay held
+// out, open, as just after the push that gave it away.
+constexpr PorterPose kLift{{0.38, 0.32}, {0.46, 0.52}, {0.33, 0.72},
+                           {0.55, 0.30}, {0.70, 0.04}, {0.74, 0.36}, {0.96, 0.04},
+                           {0.19, 0.85}, {0.04, 0.96}, {0.55, 0.83}, {0.58, 0.96}, -1, 1};
 // Fallen into the water, sinking: his arms spread wide and hanging limp,
 // elbows a little above the hands, his legs trailing.
 constexpr PorterPose kSink{{0.50, 0.535}, {0.50, 0.615}, {0.50, 0.78},
@@ -345,21 +344,24 @@ void drawReceiverBody(Pen& pen) {
     pen.pixels({25.5, 11}, {"#"});
 }
 
-// While he waits: both arms stretched forward and down toward the porter,
-// nearly straight, the far one a little higher, each hand a flat open palm
-// turned up with the fingers together pointing at the porter and the thumb
-// raised at its back, ready to receive the parcel. They stay under the
-// parcel the porter holds out to him; his head stays clear of it, so he does
-// not lean.
+// While he waits: both arms stretched forward and down toward the porter
+// from the one shoulder, a little apart like an open pair of tongs, the
+// elbows soft, each hand a flat open palm turned up with the fingers
+// together pointing at the porter and the thumb raised at its back, ready to
+// receive the parcel. They leave the shoulder at a shallower slant than the
+// front leg so that arms and leg can't pass for one bundle of streaks, and
+// stay under the parcel the porter holds out to him; his head stays clear of
+// it, so he does not lean.
 constexpr Box kReceiverReach{11, 33, 22, 40};
 
 void drawReceiverReach(Pen& pen) {
     pen.colour(kInk);
-    pen.line({{30.0, 24.5}, {24.5, 28.5}, {19.0, 30.6}}, kArmWidth);
-    // the open palms seen from the side: a flat hand, the thumb up behind
-    pen.pixels({16.5, 30.5}, {".....#.", "######.", "######.", ".####.."});
-    pen.line({{31.5, 26.0}, {26.0, 32.0}, {18.0, 36.5}}, kLegWidth);
-    pen.pixels({14.0, 36.5}, {"......#.", "#######.", "#######.", ".#####.."});
+    const Pt shoulder{31.5, 24.5};
+    pen.line({shoulder, {27.5, 28.0}, {18.0, 29.5}}, kArmWidth + 0.4);  // the far arm, a little higher
+    pen.line({shoulder, {28.5, 31.0}, {18.0, 32.5}}, kArmWidth + 0.4);  // the near arm
+    // the two open palms together in a cup, seen from the side: the fingers
+    // curl up at the front, the thumbs stand up at the back
+    pen.pixels({14.5, 30.5}, {"#.....#", "#.....#", "##...##", "#######", ".#####."});
 }
 
 // The parcel held up behind his back: his near arm, bent at the elbow by his
