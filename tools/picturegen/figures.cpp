@@ -32,8 +32,7 @@ struct PorterPose {
     Pt kneeA, footA, kneeB, footB;
     double toeA, toeB;         // which way each foot points: -1 left, +1 right
     double handR = 1.3;        // radius of the hands
-    bool openHands = true;     // open hands, fingers up and thumbs in; otherwise limp round hands
-    bool spreadHands = false;  // open hands with the fingers spread up and right, as just letting go
+    bool openHands = true;     // open hands, fingers up; otherwise limp round hands
     bool pointedToes = false;  // feet off the ground, toes pointing down and out
 };
 
@@ -52,7 +51,7 @@ constexpr PorterPose kStand{{0.50, 0.31}, {0.50, 0.50}, {0.50, 0.74},
 constexpr PorterPose kJump{{0.50, 0.27}, {0.50, 0.45}, {0.51, 0.64},
                            {0.20, 0.34}, {0.09, 0.05}, {0.80, 0.34}, {0.91, 0.05},
                            {0.58, 0.83}, {0.34, 0.95}, {0.84, 0.68}, {0.68, 0.83}, -1, -1,
-                           1.3, true, false, true};
+                           1.3, true, true};
 // On the bank, standing straight, arms raised for the next parcel.
 constexpr PorterPose kReach{{0.50, 0.31}, {0.50, 0.50}, {0.50, 0.74},
                             {0.16, 0.30}, {0.08, 0.04}, {0.84, 0.30}, {0.92, 0.04},
@@ -72,7 +71,7 @@ constexpr PorterPose kSink{{0.50, 0.535}, {0.50, 0.615}, {0.50, 0.78},
                            {0.44, 0.88}, {0.38, 0.99}, {0.58, 0.89}, {0.62, 0.97}, -1, 1, 1.3, false};
 // clang-format on
 
-void drawPorter(Pen& pen, const PorterPose& p, double w, double h) {
+void drawPorter(Pen& pen, const PorterPose& p, double w, double h, bool carrying) {
     auto at = [w, h](Pt f) { return Pt{f.x * w, f.y * h}; };
     const Pt neck = at(p.neck), hip = at(p.hip), head = at(p.head);
     const Pt footA = at(p.footA), footB = at(p.footB);
@@ -93,20 +92,23 @@ void drawPorter(Pen& pen, const PorterPose& p, double w, double h) {
     const Pt shoulder{neck.x, neck.y + 1};
     pen.line({shoulder, at(p.elbowA), at(p.handA)}, kArmWidth);
     pen.line({shoulder, at(p.elbowB), at(p.handB)}, kArmWidth);
-    if (p.spreadHands) {
-        // each palm open with its fingers spread apart, pointing on up and to
-        // the right past the end of the arm
+    if (p.openHands) {
+        // an open palm seen from the front, fingers together pointing up; under
+        // the parcel the thumb stands raised on the side toward his head, and
+        // with the hands empty it lies relaxed against the palm, whose
+        // fingertips round off, so that the empty hands read as open and at
+        // ease, neither fists nor spread to catch. Each mark keeps its outer
+        // edges where the round hand had them, so that it grows only inward
+        // and the figure fills its box with the same scale, and the empty
+        // hand is the carrying hand less a few pixels.
         const Pt a = at(p.handA), b = at(p.handB);
-        pen.pixels({a.x + 1, a.y}, {"..#.#", ".#.#.", "####.", "###.."});
-        pen.pixels({b.x, b.y}, {"..#.#", ".#.#.", "####.", "###.."});
-    } else if (p.openHands) {
-        // an open palm seen from the front, fingers together pointing up and
-        // the thumb raised on the side toward his head; each mark keeps its
-        // outer edges where the round hand had them, so that it grows only
-        // inward and the figure fills its box with the same scale
-        const Pt a = at(p.handA), b = at(p.handB);
-        pen.pixels({a.x + 1, a.y + 1}, {"###..", "###..", "###.#", "#####", ".##.."});
-        pen.pixels({b.x - 1, b.y + 1}, {"..###", "..###", "#.###", "#####", "..##."});
+        if (carrying) {
+            pen.pixels({a.x + 1, a.y + 1}, {"###..", "###..", "###.#", "#####", ".##.."});
+            pen.pixels({b.x - 1, b.y + 1}, {"..###", "..###", "#.###", "#####", "..##."});
+        } else {
+            pen.pixels({a.x + 1, a.y + 1}, {"##...", "###..", "###..", "####.", ".##.."});
+            pen.pixels({b.x - 1, b.y + 1}, {"...##", "..###", "..###", ".####", "..##."});
+        }
     } else {
         pen.disc(at(p.handA), p.handR);
         pen.disc(at(p.handB), p.handR);
@@ -156,28 +158,31 @@ constexpr PorterPicture kPorterPictures[] = {
 // clang-format on
 
 // The helper on a ledge at the top left, seen from the side and facing
-// right: he strides to the ledge's edge and leans in over the porter, his
-// two arms bent at different angles down to the top of the parcel he lowers
-// onto him. Drawn in picture pixels; the ledge reaches the picture's left edge and
+// right: he stands firmly on a broad block of the bank, legs straight and
+// feet flat, and bends forward only at the hips over the porter, his two arms
+// bent at different angles down to the top of the parcel he has lowered onto
+// him. Drawn in picture pixels; the block reaches the picture's left edge and
 // his head its top row.
-constexpr Box kHelperBox{0, 24, 3, 33};
+constexpr Box kHelperBox{0, 24, 3, 40};
 
 void drawHelper(Pen& pen) {
     pen.colour(kInk);
-    pen.roundRect(0, 31, 7, 34, 0.8);  // the ledge, short of the parcel and the porter's arm
-    // in a stride, the front knee bent forward, feet pointing right, a pixel
-    // above the ledge so that its light edge shows under them
-    const Pt hip{5.0, 20.0};
-    pen.line({hip, {3.0, 24.5}, {1.4, 28.6}}, 2.0);
-    pen.line({hip, {8.2, 23.6}, {6.4, 28.6}}, 2.0);
-    pen.line({{0.8, 29.0}, {3.4, 29.0}}, 1.8);
-    pen.line({{6.0, 29.0}, {7.8, 29.0}}, 1.8);
-    // a slim body leaning in, the head forward on its neck
+    // the block he stands on, square and solid, short of the parcel and the
+    // porter's arm
+    pen.roundRect(0, 30, 8, 41, 0.6);
+    // legs straight and a little apart, feet flat and pointing right, a
+    // pixel above the block so that its light edge shows under them
+    const Pt hip{4.2, 19.6};
+    pen.line({hip, {2.6, 28.4}}, 2.0);
+    pen.line({hip, {5.6, 28.4}}, 2.0);
+    pen.line({{1.4, 28.8}, {4.2, 28.8}}, 1.8);
+    pen.line({{4.6, 28.8}, {7.4, 28.8}}, 1.8);
+    // a slim body bent forward at the hips, the head forward on its neck
     const Pt shoulder{7.8, 13.4}, head{10.6, 7.3};
     pen.line({hip, shoulder}, 3.6);
     pen.line({shoulder, head}, 2.2);
     pen.colour(kShade);
-    pen.line({{3.8, 18.6}, {6.8, 18.0}}, 1.0);  // belt
+    pen.line({{3.4, 18.2}, {6.4, 17.6}}, 1.0);  // belt
     pen.colour(kInk);
     // his arms still reaching down, the open hands just above the parcel's
     // top, apart from it: he has let it go into the porter's hands
@@ -203,7 +208,7 @@ Figure porterFigure(int index, bool carrying) {
     const Box body = drawingEntry("Indietro", index).extent;
     const double w = boxWidth(body), h = boxHeight(body);
     Figure f;
-    f.elements.push_back({[pose, w, h](Pen& pen) { drawPorter(pen, pose, w, h); }, body});
+    f.elements.push_back({[pose, w, h, carrying](Pen& pen) { drawPorter(pen, pose, w, h, carrying); }, body});
     if (carrying) {
         const Box b = pp.parcel;
         f.elements.push_back(
@@ -304,7 +309,7 @@ Figure fallFigure(const DrawingEntry& s) {
                               cairo_translate(pen.cr(), head.x, head.y);
                               cairo_rotate(pen.cr(), kSinkTilt * kDeg);
                               cairo_translate(pen.cr(), -head.x, -head.y);
-                              drawPorter(pen, kSink, w, h);
+                              drawPorter(pen, kSink, w, h, false);
                               cairo_restore(pen.cr());
                           },
                           s.extent});
