@@ -7,6 +7,7 @@
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace picturegen {
@@ -572,16 +573,13 @@ std::span<const std::string_view> gillMark(double slantDeg, bool climbsLeft) {
 
 // How far the tail's two lobes spread from the body's line, how deep the
 // notch between them reaches toward the body, and how tall the back fin
-// stands, in fish units. The fish keeps one build; in the flattest box the
-// lobes and the fin are drawn a little closer to the body so that the body,
-// and the eye in it, keep their height, and in a steep leap the fork is cut
-// deeper and the fin swept back so that the tail reads as a fork, not as
-// wings.
+// stands, in fish units. The fish keeps one build; in a steep leap the fork
+// is cut deeper and the fin swept back so that the tail reads as a fork, not
+// as wings. (The lowest boxes get the fish laid pixel by pixel, below.)
 struct FishBuild {
     double lobe = 4.2, notch = 7.4, finTop = 5.0, finTipX = -2.4;
 };
 constexpr FishBuild kFishUsual{};
-constexpr FishBuild kFishSquat{3.0, 7.4, 3.9, -2.6};
 constexpr FishBuild kFishLeaping{3.4, 6.4, 4.0, -3.4};
 
 void drawFish(Pen& pen, const FishBuild& b, double slantDeg, bool climbsLeft) {
@@ -634,18 +632,69 @@ double fishSlant(const Box& extent, const FishBuild& build) {
     return best;
 }
 
-// A box at most kSquatHeight pixels high is the flattest; a slant of
-// kLeapSlant degrees or more is a steep leap.
-constexpr int kSquatHeight = 6;
+// A slant of kLeapSlant degrees or more is a steep leap.
 constexpr double kLeapSlant = 25;
 constexpr double kLeapSlantMost = 8;
 
 FishBuild fishBuild(const Box& extent) {
-    if (boxHeight(extent) <= kSquatHeight) return kFishSquat;
     return fishSlant(extent, kFishUsual) >= kLeapSlant ? kFishLeaping : kFishUsual;
 }
 
+// A box at most kSlimHeight pixels high is too low for the drawn fish: its
+// fork, fin and eye would shrink to lone pixels and its body to a bar. There
+// the same fish is laid pixel by pixel, nose to the right: a body five rows
+// deep, the tail's two lobes spread into a clear fork, a fin on the back, a
+// light eye near the nose and the gill slit behind it. '#' is ink, 'g' the
+// gill's shade, 'o' the light eye. The body grows by repeating its middle
+// column to fill a wider box; a box one row lower loses a row of the belly.
+constexpr int kSlimHeight = 7;
+constexpr int kSlimBodyColumn = 8;
+constexpr std::size_t kSlimBellyRow = 4;
+constexpr std::array<std::string_view, 7> kSlimFish = {
+    "###....###.....",  //
+    ".###..#######..",  //
+    "..##.#####g#o#.",  //
+    "...#######g####",  //
+    "..##.#########.",  //
+    ".###..#######..",  //
+    "###............",
+};
+
+// The slim fish's rows for a box, in one colour of the mark: each row keeps
+// the pixels marked `c`.
+std::vector<std::string> slimFishRows(const Box& extent, bool climbsLeft, char c) {
+    std::vector<std::string> rows;
+    for (std::size_t r = 0; r < kSlimFish.size(); ++r) {
+        if (boxHeight(extent) < static_cast<int>(kSlimFish.size()) && r == kSlimBellyRow) continue;
+        std::string row(kSlimFish[r]);
+        const int extra = boxWidth(extent) - static_cast<int>(row.size());
+        row.insert(kSlimBodyColumn, static_cast<std::size_t>(std::max(0, extra)), row[kSlimBodyColumn]);
+        for (char& p : row) p = p == c ? '#' : '.';
+        if (climbsLeft) std::reverse(row.begin(), row.end());
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+Figure slimFishFigure(int lane, const Box& extent) {
+    const bool climbsLeft = lane >= 4;
+    // the pixel on which pixels() centres the mark, so that it starts at the box's corner
+    const Pt at{extent.x0 + (boxWidth(extent) - 1) / 2 + 0.5, extent.y0 + (boxHeight(extent) - 1) / 2 + 0.5};
+    Figure f;
+    f.elements.push_back({[extent, climbsLeft, at](Pen& pen) {
+                              for (const auto& [c, colour] : {std::pair{'#', kInk}, {'g', kShade}, {'o', kWhite}}) {
+                                  const std::vector<std::string> rows = slimFishRows(extent, climbsLeft, c);
+                                  const std::vector<std::string_view> views(rows.begin(), rows.end());
+                                  pen.colour(colour);
+                                  pen.pixels(at, views);
+                              }
+                          },
+                          extent, Element::Place::Pixels});
+    return f;
+}
+
 Figure fishFigure(int lane, const Box& extent) {
+    if (boxHeight(extent) <= kSlimHeight) return slimFishFigure(lane, extent);
     const bool climbsLeft = lane >= 4;
     const FishBuild build = fishBuild(extent);
     const double slant = std::min(fishSlant(extent, build), kLeapSlantMost);
