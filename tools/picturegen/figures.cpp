@@ -47,11 +47,12 @@ constexpr double kBodyWidth = 5.6;
 constexpr PorterPose kStand{{0.50, 0.31}, {0.50, 0.50}, {0.50, 0.74},
                             {0.14, 0.40}, {0.07, 0.05}, {0.86, 0.40}, {0.93, 0.05},
                             {0.40, 0.87}, {0.34, 0.97}, {0.60, 0.87}, {0.66, 0.97}, -1, 1};
-// In mid-jump, arms up, both knees bent and drawn up together to one side,
-// the feet tucked under him, off the ground with the toes pointing down.
-constexpr PorterPose kJump{{0.50, 0.27}, {0.50, 0.45}, {0.51, 0.64},
+// In mid-jump, arms up and legs spread: both legs flung out wide to the
+// sides alike, a little bent at the knee, off the ground with the toes
+// pointing down and out, like a star jump.
+constexpr PorterPose kJump{{0.50, 0.27}, {0.50, 0.45}, {0.50, 0.66},
                            {0.20, 0.34}, {0.09, 0.05}, {0.80, 0.34}, {0.91, 0.05},
-                           {0.58, 0.83}, {0.34, 0.95}, {0.84, 0.68}, {0.68, 0.83}, -1, -1,
+                           {0.22, 0.79}, {0.16, 0.95}, {0.78, 0.79}, {0.84, 0.95}, -1, 1,
                            1.3, true, true};
 // On the bank, standing straight, arms raised for the next parcel.
 constexpr PorterPose kReach{{0.50, 0.31}, {0.50, 0.50}, {0.50, 0.74},
@@ -342,32 +343,32 @@ void drawReceiverBody(Pen& pen) {
     // big head with a nose and a cap whose peak points forward
     pen.colour(kInk);
     pen.disc({30, 11.8}, 8.4);
-    pen.ellipse({21.8, 13.6}, 2.2, 1.7, 0);
+    pen.ellipse({21.8, 13.6}, 2.2, 1.7, 0);  // nose
     pen.colour(kShade);
     pen.dome(30.5, 7.2, 8.2, 4.2);
-    pen.line({{20.5, 7.2}, {29, 7.2}}, 1.4);
+    pen.line({{19.0, 7.6}, {29, 7.2}}, 1.6);  // the cap's peak, forward
     pen.colour(kWhite);
     pen.pixels({25.5, 11}, {"#"});
 }
 
-// While he waits: both arms stretched forward and down toward the porter
-// from the one shoulder, a little apart like an open pair of tongs, the
-// elbows soft, each hand a flat open palm turned up with the fingers
-// together pointing at the porter and the thumb raised at its back, ready to
-// receive the parcel. They leave the shoulder at a shallower slant than the
-// front leg so that arms and leg can't pass for one bundle of streaks, and
-// stay under the parcel the porter holds out to him; his head stays clear of
-// it, so he does not lean.
+// While he waits: both arms reach forward and down toward the porter, one
+// above the other and apart, each bent softly at the elbow and as thick as
+// his legs, and each ends in its own open hand held out flat, palm up, the
+// fingers together pointing at the porter and the thumb raised at the back,
+// ready to take the parcel; nothing is in them. They leave the shoulder at a
+// shallower slant than the front leg so that arms and leg can't pass for one
+// bundle of streaks, and stay under the parcel the porter holds out to him;
+// his head stays clear of it, so he does not lean.
 constexpr Box kReceiverReach{11, 33, 22, 40};
 
 void drawReceiverReach(Pen& pen) {
     pen.colour(kInk);
     const Pt shoulder{31.5, 24.5};
-    pen.line({shoulder, {27.5, 28.0}, {18.0, 29.5}}, kArmWidth + 0.4);  // the far arm, a little higher
-    pen.line({shoulder, {28.5, 31.0}, {18.0, 32.5}}, kArmWidth + 0.4);  // the near arm
-    // the two open palms together in a cup, seen from the side: the fingers
-    // curl up at the front, the thumbs stand up at the back
-    pen.pixels({14.5, 30.5}, {"#.....#", "#.....#", "##...##", "#######", ".#####."});
+    pen.line({shoulder, {28.6, 29.6}, {20.0, 30.2}}, kLegWidth + 0.4);  // the far arm, a little higher
+    pen.line({shoulder, {30.0, 32.4}, {20.5, 35.2}}, kLegWidth + 0.4);  // the near arm
+    // the two open hands, apart: a flat palm, the fingers forward, the thumb up
+    pen.pixels({16.5, 29.5}, {"....#..", "....#..", "#######", ".######"});
+    pen.pixels({15.5, 35.5}, {"......#..", "......#..", "#########", ".########"});
 }
 
 // The parcel held up behind his back: his near arm, bent at the elbow by his
@@ -424,11 +425,12 @@ enum class HeadPose { Lowered, Raised };
 void drawHead(Pen& pen, HeadPose pose) {
     pen.colour(kInk);
     if (pose == HeadPose::Lowered) {
-        // a short neck bent forward and down, the head dipped nose first
-        pen.line({{0, 0}, {-3.5, 2.5}, {-5.5, 5.5}}, 3.6);
-        pen.ellipse({-7.5, 8.5}, 4.0, 2.8, 58);
+        // resting afloat: a short neck held out forward at the shell's rim,
+        // the head only dipped, its nose tipped a little down into the water
+        pen.line({{0, 0}, {-3.5, 0.6}, {-6, 1.8}}, 3.4);
+        pen.ellipse({-8.6, 3.6}, 4.0, 2.7, 30);
         pen.colour(kWhite);
-        pen.pixels({-7.0, 7.2}, {"#"});
+        pen.pixels({-8.6, 2.6}, {"#"});
     } else {
         pen.line({{0, 0}, {-3, -3.5}, {-5, -8}}, 3.6);
         pen.ellipse({-7.5, -10.5}, 4.3, 3.0, -12);
@@ -444,14 +446,17 @@ void drawHead(Pen& pen, HeadPose pose) {
 // before it is tipped, in turtle units.
 void drawDivingTurtle(Pen& pen) {
     pen.colour(kInk);
-    pen.ellipse({-1.5, -11.5}, 7.0, 3.0, -26);  // front flippers, broad paddles swept back
-    pen.ellipse({-1.5, 11.5}, 7.0, 3.0, 26);
-    pen.ellipse({9.8, -7.2}, 2.8, 2.0, -35);  // rear flippers
-    pen.ellipse({9.8, 7.2}, 2.8, 2.0, 35);
+    // front flippers: long slim paddles swept back along the sides, rear
+    // flippers small, so that none of them can pass for the head
+    pen.ellipse({-1.0, -11.5}, 7.4, 2.3, -28);
+    pen.ellipse({-1.0, 11.5}, 7.4, 2.3, 28);
+    pen.ellipse({10.0, -7.0}, 2.6, 1.5, -40);
+    pen.ellipse({10.0, 7.0}, 2.6, 1.5, 40);
     pen.polygon({{11.5, -1.0}, {15.0, 0}, {11.5, 1.0}});  // tail
-    pen.line({{-10, 0}, {-15, 0}}, 4.4);                  // neck
-    pen.ellipse({-18.2, 0}, 4.8, 3.6, 0);                 // head
-    pen.ellipse({0, 0}, 12.5, 8.6, 0);                    // shell
+    pen.line({{-10, 0}, {-16, 0}}, 3.6);                  // the neck
+    // the head: broad and round, plainly wider than the neck
+    pen.ellipse({-19.2, 0}, 4.4, 4.2, 0);
+    pen.ellipse({0, 0}, 12.5, 8.6, 0);  // shell
     pen.colour(kShade);
     // the shell's rim, and a row of scutes down the middle of the back
     pen.ellipse({0, 0}, 10.6, 6.8, 0);
@@ -462,8 +467,8 @@ void drawDivingTurtle(Pen& pen) {
     pen.line({{-2, -2.6}, {-2, 2.6}}, 1.1);
     pen.line({{2.5, -2.6}, {2.5, 2.6}}, 1.1);
     pen.colour(kWhite);
-    pen.pixels({-19.8, -1.6}, {"#"});
-    pen.pixels({-19.8, 1.6}, {"#"});
+    pen.pixels({-20.4, -2.0}, {"#"});
+    pen.pixels({-20.4, 2.0}, {"#"});
 }
 
 void mirrorIf(Pen& pen, bool facesRight) {
@@ -482,11 +487,11 @@ struct TurtlePictures {
 
 // clang-format off
 const TurtlePictures kTurtles[5] = {
-    {false, {12, 38, 5, 22}, {5, 16, 13, 28}, {12, 38, 5, 22}, {1, 16, 1, 15}, 42, {}},
-    {false, {13, 39, 4, 20}, {6, 17, 12, 28}, {14, 40, 6, 22}, {3, 18, 2, 16}, 44, {}},
-    {false, {12, 39, 6, 23}, {5, 16, 14, 29}, {12, 39, 6, 23}, {2, 16, 1, 16}, 50, {{20, 20, 5, 5}}},
-    {true,  {1, 27, 6, 23}, {24, 35, 14, 28}, {1, 27, 6, 23}, {24, 38, 0, 15}, 47, {{11, 13, 5, 5}}},
-    {true,  {0, 26, 10, 26}, {23, 35, 18, 31}, {0, 26, 10, 26}, {23, 36, 2, 19}, 46, {}},
+    {false, {12, 38, 5, 22}, {5, 16, 19, 28}, {12, 38, 5, 22}, {1, 16, 1, 15}, 42, {}},
+    {false, {13, 39, 4, 20}, {6, 17, 17, 28}, {14, 40, 6, 22}, {3, 18, 2, 16}, 44, {}},
+    {false, {12, 39, 6, 23}, {5, 16, 20, 29}, {12, 39, 6, 23}, {2, 16, 1, 16}, 50, {{20, 20, 5, 5}}},
+    {true,  {1, 27, 6, 23}, {24, 35, 19, 28}, {1, 27, 6, 23}, {24, 38, 0, 15}, 47, {{11, 13, 5, 5}}},
+    {true,  {0, 26, 10, 26}, {23, 35, 22, 31}, {0, 26, 10, 26}, {23, 36, 2, 19}, 46, {}},
 };
 // clang-format on
 
