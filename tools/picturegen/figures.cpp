@@ -159,43 +159,48 @@ constexpr PorterPicture kPorterPictures[] = {
 };
 // clang-format on
 
-// The helper on a ledge at the top left, seen from the side and facing
-// right: he stands firmly on a broad block of the bank, legs straight and
-// feet flat, and bends forward only at the hips over the porter, his two arms
-// bent at different angles down to the top of the parcel he has lowered onto
-// him. Drawn in picture pixels; the block reaches the picture's left edge and
-// his head its top row.
+// The helper on the top of the bank at the upper left, seen from the side
+// and facing right: the bank is a step of ground, flat on top with a broken
+// rock face below; he stands on it with his feet apart, bent over the porter
+// at the hips, and his two hands rest on the top of the parcel he has
+// lowered onto him, one on its near corner, one further along.
+// Drawn in picture pixels; the bank reaches the picture's left edge and his
+// head its top row.
 constexpr Box kHelperBox{0, 24, 3, 40};
 
 void drawHelper(Pen& pen) {
     pen.colour(kInk);
-    // the block he stands on, square and solid, short of the parcel and the
-    // porter's arm
-    pen.roundRect(0, 30, 8, 41, 0.6);
-    // legs straight and a little apart, feet flat and pointing right, a
-    // pixel above the block so that its light edge shows under them
-    const Pt hip{4.2, 19.6};
-    pen.line({hip, {2.6, 28.4}}, 2.0);
-    pen.line({hip, {5.6, 28.4}}, 2.0);
-    pen.line({{1.4, 28.8}, {4.2, 28.8}}, 1.8);
-    pen.line({{4.6, 28.8}, {7.4, 28.8}}, 1.8);
-    // a slim body bent forward at the hips, the head forward on its neck
-    const Pt shoulder{7.8, 13.4}, head{10.6, 7.3};
+    // the top of the bank: level ground reaching out to just short of the
+    // parcel and the porter's arm, its rock face stepping back below
+    pen.roundRect(0, 29, 9.8, 32.8, 0.5);
+    pen.roundRect(0, 32, 8.6, 36.8, 0.5);
+    pen.roundRect(0, 36, 6.6, 41, 0.5);
+    pen.colour(kShade);
+    pen.line({{1, 34.5}, {5.5, 34.5}}, 1.0);  // cracks in the rock
+    pen.line({{1.5, 38.5}, {4, 38.5}}, 1.0);
+    pen.colour(kInk);
+    // legs apart, a little bent, feet flat on the ground and pointing right
+    const Pt hip{4.6, 19.8};
+    pen.line({hip, {2.4, 24}, {1.8, 27.2}}, 2.0);
+    pen.line({hip, {6.6, 23.8}, {6.4, 27.2}}, 2.0);
+    pen.line({{1.0, 27.4}, {3.8, 27.4}}, 1.8);
+    pen.line({{5.6, 27.4}, {8.4, 27.4}}, 1.8);
+    // the body bent forward over the porter, the head forward on its neck
+    const Pt shoulder{9.0, 13.8}, head{11.6, 7.3};
     pen.line({hip, shoulder}, 3.6);
     pen.line({shoulder, head}, 2.2);
     pen.colour(kShade);
-    pen.line({{3.4, 18.2}, {6.4, 17.6}}, 1.0);  // belt
+    pen.line({{3.6, 18.2}, {6.6, 17.4}}, 1.0);  // belt
     pen.colour(kInk);
-    // his arms still reaching down, the open hands just above the parcel's
-    // top, apart from it: he has let it go into the porter's hands
-    pen.line({shoulder, {14.2, 15.0}, {19.2, 20.4}}, 1.8);
-    pen.line({{8.2, 14.0}, {10.0, 18.0}, {13.8, 20.4}}, 1.8);
-    pen.disc({19.2, 20.7}, 1.3);
-    pen.disc({13.8, 20.7}, 1.3);
+    // both arms reaching down, the hands on the parcel's top
+    pen.line({shoulder, {11.2, 18.0}, {13.2, 22.4}}, 1.8);
+    pen.line({shoulder, {15.0, 16.4}, {18.8, 22.4}}, 1.8);
+    pen.ellipse({13.6, 23.0}, 1.6, 1.1, 0);
+    pen.ellipse({19.2, 23.0}, 1.6, 1.1, 0);
     pen.disc(head, 4.2);
-    pen.ellipse({14.6, 8.0}, 1.2, 1.0, 0);  // nose
+    pen.ellipse({15.6, 8.0}, 1.2, 1.0, 0);  // nose
     pen.colour(kWhite);
-    pen.pixels({12.6, 6.5}, {"#"});
+    pen.pixels({13.6, 6.5}, {"#"});
 }
 
 const PorterPicture& porterPicture(int index) {
