@@ -337,8 +337,8 @@ void drawReceiverBody(Pen& pen) {
     // legs apart, feet pointing left
     pen.line({{33, 32}, {28, 37}, {22, 42.5}}, kLegWidth);
     pen.line({{22, 42.5}, {16, 42.5}}, 2.2);
-    pen.line({{33, 32}, {39, 37}, {45, 42.5}}, kLegWidth);
-    pen.line({{47.5, 42.5}, {42, 42.5}}, 2.2);
+    pen.line({{33, 32}, {40, 37}, {47.5, 42.5}}, kLegWidth);
+    pen.line({{47.5, 42.5}, {42, 42.5}}, 2.2);  // the back foot, too, toes forward from the heel
     // neck, and a slim tunic in a slightly tinted dark
     pen.line({{31, 18}, {32.5, 24}}, 2.6);
     pen.colour(kNavy);
