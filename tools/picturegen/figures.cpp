@@ -412,8 +412,10 @@ Figure receiverFigure(int index) {
 
 void drawShell(Pen& pen) {
     pen.colour(kInk);
-    pen.ellipse({-8, 3.2}, 5.0, 2.0, -28);  // front flipper
-    pen.ellipse({9, 3.0}, 4.2, 1.8, 28);    // rear flipper
+    // the flippers both swept back under the rim, paddling, as a turtle lies
+    // afloat; the front one clear of the neck
+    pen.ellipse({-7, 3.2}, 5.0, 2.0, 28);  // front flipper
+    pen.ellipse({9, 3.0}, 4.2, 1.8, 28);   // rear flipper
     pen.polygon({{12.5, -1.5}, {17, 0.5}, {12.5, 1.5}});
     pen.dome(0, 0, 13, 10);
     pen.roundRect(-14, -1.5, 14, 1.8, 1.5);
@@ -430,12 +432,12 @@ enum class HeadPose { Lowered, Raised };
 void drawHead(Pen& pen, HeadPose pose) {
     pen.colour(kInk);
     if (pose == HeadPose::Lowered) {
-        // resting afloat: a short neck held out forward at the shell's rim,
-        // the head only dipped, its nose tipped a little down into the water
-        pen.line({{0, 0}, {-3.5, 0.6}, {-6, 1.8}}, 3.4);
-        pen.ellipse({-8.6, 3.6}, 4.0, 2.7, 30);
+        // resting afloat: the neck held out level from the shell's rim, the
+        // head at its end only dipped, its nose tipped down into the water
+        pen.line({{0, 0}, {-5.5, 0.2}}, 3.2);
+        pen.ellipse({-8.2, 2.6}, 3.8, 2.7, 48);
         pen.colour(kWhite);
-        pen.pixels({-8.6, 2.6}, {"#"});
+        pen.pixels({-8.4, 1.2}, {"#"});
     } else {
         pen.line({{0, 0}, {-3, -3.5}, {-5, -8}}, 3.6);
         pen.ellipse({-7.5, -10.5}, 4.3, 3.0, -12);
