@@ -457,8 +457,8 @@ void drawDivingTurtle(Pen& pen) {
     // flippers small, so that none of them can pass for the head
     pen.ellipse({-1.0, -11.5}, 7.4, 2.3, -28);
     pen.ellipse({-1.0, 11.5}, 7.4, 2.3, 28);
-    pen.ellipse({10.0, -7.0}, 2.6, 1.5, -40);
-    pen.ellipse({10.0, 7.0}, 2.6, 1.5, 40);
+    pen.ellipse({10.0, -7.0}, 3.2, 1.9, -40);
+    pen.ellipse({10.0, 7.0}, 3.2, 1.9, 40);
     pen.polygon({{11.5, -1.0}, {15.0, 0}, {11.5, 1.0}});  // tail
     pen.line({{-10, 0}, {-16, 0}}, 3.6);                  // the neck
     // the head: broad and round, plainly wider than the neck
