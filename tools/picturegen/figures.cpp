@@ -388,10 +388,10 @@ void drawReceiverCarry(Pen& pen) {
     pen.colour(kNavy);
     pen.disc({35.0, 25.5}, 2.6);  // his shoulder
     pen.colour(kInk);
-    pen.line({{35.0, 25.5}, {43.5, 31.0}, {48.0, 20.0}}, 2.8);
+    pen.line({{35.0, 25.5}, {41.0, 31.0}, {46.0, 20.0}}, 2.8);
     // the palm flat under the parcel, the whole hand against its bottom; the
     // light edge along the palm's top keeps the hand apart from the box
-    pen.pixels({48.0, 18.5}, {"#######", ".#####."});
+    pen.pixels({46.0, 18.5}, {"#######", ".#####."});
 }
 
 Figure receiverFigure(int index) {
