@@ -55,9 +55,11 @@ constexpr PorterPose kJump{{0.50, 0.27}, {0.50, 0.45}, {0.50, 0.66},
                            {0.22, 0.79}, {0.16, 0.95}, {0.78, 0.79}, {0.84, 0.95}, -1, 1,
                            1.3, true, true};
 // On the bank, standing straight, arms raised for the next parcel.
-constexpr PorterPose kReach{{0.50, 0.31}, {0.50, 0.50}, {0.50, 0.74},
-                            {0.16, 0.30}, {0.08, 0.04}, {0.84, 0.30}, {0.92, 0.04},
-                            {0.44, 0.87}, {0.40, 0.97}, {0.56, 0.87}, {0.60, 0.97}, -1, 1};
+// His legs are as long for his body as in the jumps, so that alone on the
+// bank he is plainly the same man.
+constexpr PorterPose kReach{{0.50, 0.27}, {0.50, 0.45}, {0.50, 0.64},
+                            {0.16, 0.29}, {0.08, 0.04}, {0.84, 0.29}, {0.92, 0.04},
+                            {0.45, 0.81}, {0.41, 0.97}, {0.55, 0.81}, {0.59, 0.97}, -1, 1};
 // Handing the parcel over at the far end: stepping toward the receiver, the
 // body leaning forward over the front leg and the back leg stretched out
 // behind, both arms held out forward at full length, the open hands under
@@ -159,42 +161,35 @@ constexpr PorterPicture kPorterPictures[] = {
 };
 // clang-format on
 
-// The helper on the top of the bank at the upper left, seen from the side
-// and facing right: the bank is a step of ground, flat on top with a broken
-// rock face below; he stands on it with his feet apart, bent over the porter
-// at the hips, and his two hands rest on the top of the parcel he has
-// lowered onto him, one on its near corner, one further along.
-// Drawn in picture pixels; the bank reaches the picture's left edge and his
-// head its top row.
-constexpr Box kHelperBox{0, 24, 3, 40};
+// The helper at the upper left, up on the bank behind the porter, seen from
+// the side and facing right: a thin-limbed man standing with his feet apart,
+// bent over at the hips, his arms reaching down and his two hands resting on
+// the top of the parcel he has lowered onto the porter, one on its near
+// corner, one further along; nothing else of him touches the porter or the
+// parcel. The ground he stands on is the bank of the background. Drawn in
+// picture pixels; his back heel reaches the picture's left edge and his head
+// its top row.
+constexpr Box kHelperBox{0, 24, 3, 30};
 
 void drawHelper(Pen& pen) {
     pen.colour(kInk);
-    // the top of the bank: level ground reaching out to just short of the
-    // parcel and the porter's arm, its rock face stepping back below
-    pen.roundRect(0, 29, 9.8, 32.8, 0.5);
-    pen.roundRect(0, 32, 8.6, 36.8, 0.5);
-    pen.roundRect(0, 36, 6.6, 41, 0.5);
-    pen.colour(kShade);
-    pen.line({{1, 34.5}, {5.5, 34.5}}, 1.0);  // cracks in the rock
-    pen.line({{1.5, 38.5}, {4, 38.5}}, 1.0);
-    pen.colour(kInk);
-    // legs apart, a little bent, feet flat on the ground and pointing right
-    const Pt hip{4.6, 19.8};
-    pen.line({hip, {2.4, 24}, {1.8, 27.2}}, 2.0);
-    pen.line({hip, {6.6, 23.8}, {6.4, 27.2}}, 2.0);
-    pen.line({{1.0, 27.4}, {3.8, 27.4}}, 1.8);
-    pen.line({{5.6, 27.4}, {8.4, 27.4}}, 1.8);
+    // legs apart and straight, feet flat and pointing right, the back heel at
+    // the picture's edge
+    const Pt hip{4.4, 19.2};
+    pen.line({hip, {2.4, 23.8}, {1.0, 28.2}}, 1.8);
+    pen.line({hip, {5.6, 23.8}, {6.2, 28.2}}, 1.8);
+    pen.line({{0.3, 28.6}, {2.6, 28.6}}, 1.6);
+    pen.line({{5.8, 28.6}, {8.4, 28.6}}, 1.6);
     // the body bent forward over the porter, the head forward on its neck
-    const Pt shoulder{9.0, 13.8}, head{11.6, 7.3};
-    pen.line({hip, shoulder}, 3.6);
-    pen.line({shoulder, head}, 2.2);
+    const Pt shoulder{9.0, 13.6}, head{11.6, 7.3};
+    pen.line({hip, shoulder}, 3.0);
+    pen.line({shoulder, head}, 2.0);
     pen.colour(kShade);
-    pen.line({{3.6, 18.2}, {6.6, 17.4}}, 1.0);  // belt
+    pen.line({{3.6, 17.8}, {6.2, 17.0}}, 1.0);  // belt
     pen.colour(kInk);
     // both arms reaching down, the hands on the parcel's top
-    pen.line({shoulder, {11.2, 18.0}, {13.2, 22.4}}, 1.8);
-    pen.line({shoulder, {15.0, 16.4}, {18.8, 22.4}}, 1.8);
+    pen.line({shoulder, {11.4, 18.0}, {13.4, 22.4}}, 1.6);
+    pen.line({shoulder, {15.0, 16.2}, {18.8, 22.4}}, 1.6);
     pen.ellipse({13.6, 23.0}, 1.6, 1.1, 0);
     pen.ellipse({19.2, 23.0}, 1.6, 1.1, 0);
     pen.disc(head, 4.2);
@@ -356,24 +351,23 @@ void drawReceiverBody(Pen& pen) {
     pen.pixels({25.5, 11}, {"#"});
 }
 
-// While he waits: both arms reach forward and down toward the porter, one
-// above the other and apart, each bent softly at the elbow and as thick as
-// his legs, and each ends in its own open hand held out flat, palm up, the
-// fingers together pointing at the porter and the thumb raised at the back,
-// ready to take the parcel; nothing is in them. They leave the shoulder at a
-// shallower slant than the front leg so that arms and leg can't pass for one
-// bundle of streaks, and stay under the parcel the porter holds out to him;
-// his head stays clear of it, so he does not lean.
+// While he waits: seen from the side, his near arm hides the far one, so
+// that one thick arm leaves the shoulder, bends a little at the elbow and
+// reaches forward and well down toward the porter, ending in one large open
+// hand, palm forward, the thumb raised and the fingers together pointing at
+// the porter, ready to take the parcel; nothing else sticks out in front of
+// him. The hand stays under the parcel the porter holds out to him; his head
+// stays clear of it, so he does not lean.
 constexpr Box kReceiverReach{11, 33, 22, 40};
 
 void drawReceiverReach(Pen& pen) {
     pen.colour(kInk);
     const Pt shoulder{31.5, 24.5};
-    pen.line({shoulder, {28.6, 29.6}, {20.0, 30.2}}, kLegWidth + 0.4);  // the far arm, a little higher
-    pen.line({shoulder, {30.0, 32.4}, {20.5, 35.2}}, kLegWidth + 0.4);  // the near arm
-    // the two open hands, apart: a flat palm, the fingers forward, the thumb up
-    pen.pixels({16.5, 29.5}, {"....#..", "....#..", "#######", ".######"});
-    pen.pixels({15.5, 35.5}, {"......#..", "......#..", "#########", ".########"});
+    pen.line({shoulder, {28.0, 30.0}, {19.0, 35.0}}, kLegWidth + 1.2);
+    // the open hand, as big as the porter's head is wide: the thumb up, the
+    // palm, and the four fingers together pointing forward and down
+    pen.pixels({15.5, 35.5},
+               {"....##...", "....##...", "...#####.", "#########", "########.", ".######..", "..###...."});
 }
 
 // The parcel held up behind his back: his near arm, bent at the elbow by his
@@ -654,15 +648,21 @@ FishBuild fishBuild(const Box& extent) {
 
 // A box at most kSlimHeight pixels high is too low for the drawn fish: its
 // fork, fin and eye would shrink to lone pixels and its body to a bar. There
-// the same fish is laid pixel by pixel, nose to the right: a body five rows
-// deep, the tail's two lobes spread into a clear fork, a fin on the back, a
-// light eye near the nose and the gill slit behind it. '#' is ink, 'g' the
-// gill's shade, 'o' the light eye. The body grows by repeating its middle
-// column to fill a wider box; a box one row lower loses a row of the belly.
-constexpr int kSlimHeight = 7;
-constexpr int kSlimBodyColumn = 8;
+// the same fish is laid pixel by pixel, nose to the right: a blunt head, a
+// body five rows deep, the tail's two lobes spread into a clear fork, a fin
+// on the back, a light eye ringed with ink near the nose and the gill slit
+// behind it. '#' is ink, 'g' the gill's shade, 'o' the light eye. The body
+// grows by repeating one of its columns to fill a wider box; the lowest
+// boxes take the seven-row fish, a box one row lower than that loses a row
+// of its belly, and the eight and nine rows high take the taller fish, whose
+// fork spreads wider.
+constexpr int kSlimHeight = 9;
 constexpr std::size_t kSlimBellyRow = 4;
-constexpr std::array<std::string_view, 7> kSlimFish = {
+struct SlimFish {
+    std::span<const std::string_view> rows;
+    int bodyColumn;  // the column repeated to widen the body
+};
+constexpr std::array<std::string_view, 7> kSlimFish7 = {
     "###....###.....",  //
     ".###..#######..",  //
     "..##.#####g#o#.",  //
@@ -671,16 +671,37 @@ constexpr std::array<std::string_view, 7> kSlimFish = {
     ".###..#######..",  //
     "###............",
 };
+constexpr std::array<std::string_view, 9> kSlimFish9 = {
+    "##......##.....",  //
+    "###....###.....",  //
+    ".###..########.",  //
+    "..##.#####g#o##",  //
+    "...#######g####",  //
+    "..##.##########",  //
+    ".###..#######..",  //
+    "###............",  //
+    "##.............",
+};
+
+SlimFish slimFish(const Box& extent) {
+    if (boxHeight(extent) >= 9) return {kSlimFish9, 11};
+    if (boxHeight(extent) == 8) return {std::span(kSlimFish9).first(8), 11};
+    return {kSlimFish7, 8};
+}
 
 // The slim fish's rows for a box, in one colour of the mark: each row keeps
 // the pixels marked `c`.
 std::vector<std::string> slimFishRows(const Box& extent, bool climbsLeft, char c) {
+    const SlimFish fish = slimFish(extent);
     std::vector<std::string> rows;
-    for (std::size_t r = 0; r < kSlimFish.size(); ++r) {
-        if (boxHeight(extent) < static_cast<int>(kSlimFish.size()) && r == kSlimBellyRow) continue;
-        std::string row(kSlimFish[r]);
+    for (std::size_t r = 0; r < fish.rows.size(); ++r) {
+        if (boxHeight(extent) < static_cast<int>(fish.rows.size()) && fish.rows.size() == kSlimFish7.size() &&
+            r == kSlimBellyRow)
+            continue;
+        std::string row(fish.rows[r]);
         const int extra = boxWidth(extent) - static_cast<int>(row.size());
-        row.insert(kSlimBodyColumn, static_cast<std::size_t>(std::max(0, extra)), row[kSlimBodyColumn]);
+        row.insert(static_cast<std::size_t>(fish.bodyColumn), static_cast<std::size_t>(std::max(0, extra)),
+                   row[static_cast<std::size_t>(fish.bodyColumn)]);
         for (char& p : row) p = p == c ? '#' : '.';
         if (climbsLeft) std::reverse(row.begin(), row.end());
         rows.push_back(row);
