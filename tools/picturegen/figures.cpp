@@ -59,7 +59,7 @@ constexpr PorterPose kJump{{0.50, 0.27}, {0.50, 0.45}, {0.50, 0.66},
 // bank he is plainly the same man.
 constexpr PorterPose kReach{{0.50, 0.27}, {0.50, 0.45}, {0.50, 0.64},
                             {0.16, 0.29}, {0.08, 0.04}, {0.84, 0.29}, {0.92, 0.04},
-                            {0.45, 0.81}, {0.41, 0.97}, {0.55, 0.81}, {0.59, 0.97}, -1, 1};
+                            {0.44, 0.81}, {0.38, 0.97}, {0.56, 0.81}, {0.62, 0.97}, -1, 1};
 // Handing the parcel over at the far end: stepping toward the receiver, the
 // body leaning forward over the front leg and the back leg stretched out
 // behind, both arms held out forward at full length, the open hands under
