@@ -652,15 +652,16 @@ FishBuild fishBuild(const Box& extent) {
 // body five rows deep, the tail's two lobes spread into a clear fork, a fin
 // on the back, a light eye ringed with ink near the nose and the gill slit
 // behind it. '#' is ink, 'g' the gill's shade, 'o' the light eye. The body
-// grows by repeating one of its columns to fill a wider box; the lowest
-// boxes take the seven-row fish, a box one row lower than that loses a row
-// of its belly, and the eight and nine rows high take the taller fish, whose
-// fork spreads wider.
+// grows by repeating one of its columns to fill a wider box. Boxes eight
+// and nine rows high take the taller fish, whose fork spreads wider (the
+// eight-row one without the last tip of its lower lobe); lower boxes take
+// the seven-row fish, which in a box of six rows loses a row of its belly.
 constexpr int kSlimHeight = 9;
-constexpr std::size_t kSlimBellyRow = 4;
+constexpr int kSlimBellyRow = 4;
 struct SlimFish {
     std::span<const std::string_view> rows;
     int bodyColumn;  // the column repeated to widen the body
+    int dropRow;     // a row left out, or -1
 };
 constexpr std::array<std::string_view, 7> kSlimFish7 = {
     "###....###.....",  //
@@ -684,9 +685,10 @@ constexpr std::array<std::string_view, 9> kSlimFish9 = {
 };
 
 SlimFish slimFish(const Box& extent) {
-    if (boxHeight(extent) >= 9) return {kSlimFish9, 11};
-    if (boxHeight(extent) == 8) return {std::span(kSlimFish9).first(8), 11};
-    return {kSlimFish7, 8};
+    const int h = boxHeight(extent);
+    if (h >= 9) return {kSlimFish9, 11, -1};
+    if (h == 8) return {std::span(kSlimFish9).first(8), 11, -1};
+    return {kSlimFish7, 8, h < 7 ? kSlimBellyRow : -1};
 }
 
 // The slim fish's rows for a box, in one colour of the mark: each row keeps
@@ -695,9 +697,7 @@ std::vector<std::string> slimFishRows(const Box& extent, bool climbsLeft, char c
     const SlimFish fish = slimFish(extent);
     std::vector<std::string> rows;
     for (std::size_t r = 0; r < fish.rows.size(); ++r) {
-        if (boxHeight(extent) < static_cast<int>(fish.rows.size()) && fish.rows.size() == kSlimFish7.size() &&
-            r == kSlimBellyRow)
-            continue;
+        if (static_cast<int>(r) == fish.dropRow) continue;
         std::string row(fish.rows[r]);
         const int extra = boxWidth(extent) - static_cast<int>(row.size());
         row.insert(static_cast<std::size_t>(fish.bodyColumn), static_cast<std::size_t>(std::max(0, extra)),
