@@ -712,7 +712,8 @@ std::vector<std::string> slimFishRows(const Box& extent, bool climbsLeft, char c
 Figure slimFishFigure(int lane, const Box& extent) {
     const bool climbsLeft = lane >= 4;
     // the pixel on which pixels() centres the mark, so that it starts at the box's corner
-    const Pt at{extent.x0 + (boxWidth(extent) - 1) / 2 + 0.5, extent.y0 + (boxHeight(extent) - 1) / 2 + 0.5};
+    const int midX = extent.x0 + (boxWidth(extent) - 1) / 2, midY = extent.y0 + (boxHeight(extent) - 1) / 2;
+    const Pt at{midX + 0.5, midY + 0.5};
     Figure f;
     f.elements.push_back({[extent, climbsLeft, at](Pen& pen) {
                               for (const auto& [c, colour] : {std::pair{'#', kInk}, {'g', kShade}, {'o', kWhite}}) {
