@@ -52,6 +52,11 @@ constexpr double kPlayX0 = 214, kPlayX1 = 578, kPlayY0 = 121, kPlayY1 = 352;
 constexpr double kSurfaceY = 237, kWaterBottomY = 309;
 constexpr double kLeftBankX = 261, kLeftBankTop = 188;
 constexpr double kRightBankX = 528, kRightBankTop = 186;
+// A higher step of the left bank at the screen's left edge, where the helper
+// over the porter at column 1 stands: its top is under his feet (the lowest
+// rows of his picture), its right face keeps left of the porter's arm and
+// body below him, so only sky is replaced, never a drawn pixel.
+constexpr double kLeftStepX = 223, kLeftStepTop = 156;
 
 constexpr Colour kFace{20, 20, 24};
 constexpr Colour kSilverLight{222, 224, 228};
@@ -213,6 +218,37 @@ void bush(cairo_t* cr, double cx, double baseY, double r) {
     cairo_fill(cr);
 }
 
+// The higher step of the left bank, in the bank's colours: rock with a
+// stratum, a darker right face, and grass on its top.
+void leftBankStep(cairo_t* cr) {
+    const double face[][2] = {{kLeftStepX, kLeftStepTop}, {kLeftStepX, 165},     {kLeftStepX + 1, 171},
+                              {kLeftStepX + 2, 178},      {kLeftStepX + 3, 184}, {kLeftStepX + 3, kLeftBankTop + 2}};
+    verticalGradient(cr, kLeftStepTop, kWaterBottomY, {158, 116, 74}, {92, 78, 70});
+    cairo_move_to(cr, kPlayX0, kLeftStepTop);
+    for (const auto& p : face) cairo_line_to(cr, p[0], p[1]);
+    cairo_line_to(cr, kPlayX0, kLeftBankTop + 2);
+    cairo_close_path(cr);
+    cairo_fill_preserve(cr);
+    cairo_save(cr);
+    cairo_clip(cr);
+    source(cr, {110, 82, 58});
+    cairo_set_line_width(cr, 1.2);
+    for (const double y : {167.0, 177.0}) {
+        cairo_move_to(cr, kPlayX0, y);
+        cairo_line_to(cr, kLeftStepX + 3, y + 2);
+        cairo_stroke(cr);
+    }
+    // the shaded right face, one pixel wide inside its edge
+    cairo_set_line_width(cr, 2);
+    cairo_move_to(cr, face[0][0], face[0][1]);
+    for (const auto& p : face) cairo_line_to(cr, p[0], p[1]);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+    source(cr, {92, 156, 70});
+    cairo_rectangle(cr, kPlayX0, kLeftStepTop - 3, kLeftStepX - kPlayX0, 5);
+    cairo_fill(cr);
+}
+
 void drawScene(cairo_t* cr) {
     cairo_save(cr);
     cairo_rectangle(cr, kPlayX0, kPlayY0, kPlayX1 - kPlayX0, kPlayY1 - kPlayY0);
@@ -309,6 +345,7 @@ void drawScene(cairo_t* cr) {
     cairo_rectangle(cr, kLeftBankX, kSurfaceY, kRightBankX - kLeftBankX, 1.5);
     cairo_fill(cr);
 
+    leftBankStep(cr);
     palmTree(cr, 222, kLeftBankTop, 218, 146);
     bush(cr, 238, kLeftBankTop, 7);
     bush(cr, 254, kLeftBankTop, 6);

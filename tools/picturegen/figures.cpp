@@ -7,6 +7,7 @@
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace picturegen {
@@ -32,8 +33,7 @@ struct PorterPose {
     Pt kneeA, footA, kneeB, footB;
     double toeA, toeB;         // which way each foot points: -1 left, +1 right
     double handR = 1.3;        // radius of the hands
-    bool openHands = true;     // open hands, fingers up and thumbs in; otherwise limp round hands
-    bool spreadHands = false;  // open hands with the fingers spread up and right, as just letting go
+    bool openHands = true;     // open hands, fingers up; otherwise limp round hands
     bool pointedToes = false;  // feet off the ground, toes pointing down and out
 };
 
@@ -47,25 +47,27 @@ constexpr double kBodyWidth = 5.6;
 constexpr PorterPose kStand{{0.50, 0.31}, {0.50, 0.50}, {0.50, 0.74},
                             {0.14, 0.40}, {0.07, 0.05}, {0.86, 0.40}, {0.93, 0.05},
                             {0.40, 0.87}, {0.34, 0.97}, {0.60, 0.87}, {0.66, 0.97}, -1, 1};
-// In mid-jump, arms up, both knees bent and drawn up together to one side,
-// the feet tucked under him, off the ground with the toes pointing down.
-constexpr PorterPose kJump{{0.50, 0.27}, {0.50, 0.45}, {0.51, 0.64},
+// In mid-jump, arms up and legs spread: both legs flung out wide to the
+// sides alike, a little bent at the knee, off the ground with the toes
+// pointing down and out, like a star jump.
+constexpr PorterPose kJump{{0.50, 0.27}, {0.50, 0.45}, {0.50, 0.66},
                            {0.20, 0.34}, {0.09, 0.05}, {0.80, 0.34}, {0.91, 0.05},
-                           {0.58, 0.83}, {0.34, 0.95}, {0.84, 0.68}, {0.68, 0.83}, -1, -1,
-                           1.3, true, false, true};
-// On the bank, standing straight, arms raised for the next parcel.
-constexpr PorterPose kReach{{0.50, 0.31}, {0.50, 0.50}, {0.50, 0.74},
-                            {0.16, 0.30}, {0.08, 0.04}, {0.84, 0.30}, {0.92, 0.04},
-                            {0.44, 0.87}, {0.40, 0.97}, {0.56, 0.87}, {0.60, 0.97}, -1, 1};
-// Crouched in a lunge, lifting toward the upper right: the body over the
-// back leg, the front knee bent, both arms stretched up toward the upper
-// right nearly straight, the hands apart under the parcel's bottom corners,
-// opened with the fingers spread toward where it goes, so that without the
-// parcel they follow through after letting it go.
-constexpr PorterPose kLift{{0.37, 0.23}, {0.40, 0.44}, {0.29, 0.69},
-                           {0.50, 0.25}, {0.62, 0.02}, {0.67, 0.27}, {0.92, 0.04},
-                           {0.17, 0.82}, {0.06, 0.95}, {0.51, 0.74}, {0.51, 0.95}, -1, 1,
+                           {0.22, 0.79}, {0.16, 0.95}, {0.78, 0.79}, {0.84, 0.95}, -1, 1,
                            1.3, true, true};
+// On the bank, standing straight, arms raised for the next parcel.
+// His legs are as long for his body as in the jumps, so that alone on the
+// bank he is plainly the same man.
+constexpr PorterPose kReach{{0.50, 0.27}, {0.50, 0.45}, {0.50, 0.64},
+                            {0.16, 0.29}, {0.08, 0.04}, {0.84, 0.29}, {0.92, 0.04},
+                            {0.44, 0.81}, {0.38, 0.97}, {0.56, 0.81}, {0.62, 0.97}, -1, 1};
+// Handing the parcel over at the far end: stepping toward the receiver, the
+// body leaning forward over the front leg and the back leg stretched out
+// behind, both arms held out forward at full length, the open hands under
+// the parcel's bottom corners, so that without the parcel they stay held
+// out, open, as just after the push that gave it away.
+constexpr PorterPose kLift{{0.38, 0.32}, {0.46, 0.52}, {0.33, 0.72},
+                           {0.55, 0.30}, {0.70, 0.04}, {0.74, 0.36}, {0.96, 0.04},
+                           {0.19, 0.85}, {0.04, 0.96}, {0.55, 0.83}, {0.58, 0.96}, -1, 1};
 // Fallen into the water, sinking: his arms spread wide and hanging limp,
 // elbows a little above the hands, his legs trailing.
 constexpr PorterPose kSink{{0.50, 0.535}, {0.50, 0.615}, {0.50, 0.78},
@@ -73,7 +75,7 @@ constexpr PorterPose kSink{{0.50, 0.535}, {0.50, 0.615}, {0.50, 0.78},
                            {0.44, 0.88}, {0.38, 0.99}, {0.58, 0.89}, {0.62, 0.97}, -1, 1, 1.3, false};
 // clang-format on
 
-void drawPorter(Pen& pen, const PorterPose& p, double w, double h) {
+void drawPorter(Pen& pen, const PorterPose& p, double w, double h, bool carrying) {
     auto at = [w, h](Pt f) { return Pt{f.x * w, f.y * h}; };
     const Pt neck = at(p.neck), hip = at(p.hip), head = at(p.head);
     const Pt footA = at(p.footA), footB = at(p.footB);
@@ -94,20 +96,23 @@ void drawPorter(Pen& pen, const PorterPose& p, double w, double h) {
     const Pt shoulder{neck.x, neck.y + 1};
     pen.line({shoulder, at(p.elbowA), at(p.handA)}, kArmWidth);
     pen.line({shoulder, at(p.elbowB), at(p.handB)}, kArmWidth);
-    if (p.spreadHands) {
-        // each palm open with its fingers spread apart, pointing on up and to
-        // the right past the end of the arm
+    if (p.openHands) {
+        // an open palm seen from the front, fingers together pointing up; under
+        // the parcel the thumb stands raised on the side toward his head, and
+        // with the hands empty it lies relaxed against the palm, whose
+        // fingertips round off, so that the empty hands read as open and at
+        // ease, neither fists nor spread to catch. Each mark keeps its outer
+        // edges where the round hand had them, so that it grows only inward
+        // and the figure fills its box with the same scale, and the empty
+        // hand is the carrying hand less a few pixels.
         const Pt a = at(p.handA), b = at(p.handB);
-        pen.pixels({a.x + 1, a.y}, {"..#.#", ".#.#.", "####.", "###.."});
-        pen.pixels({b.x, b.y}, {"..#.#", ".#.#.", "####.", "###.."});
-    } else if (p.openHands) {
-        // an open palm seen from the front, fingers together pointing up and
-        // the thumb raised on the side toward his head; each mark keeps its
-        // outer edges where the round hand had them, so that it grows only
-        // inward and the figure fills its box with the same scale
-        const Pt a = at(p.handA), b = at(p.handB);
-        pen.pixels({a.x + 1, a.y + 1}, {"###..", "###..", "###.#", "#####", ".##.."});
-        pen.pixels({b.x - 1, b.y + 1}, {"..###", "..###", "#.###", "#####", "..##."});
+        if (carrying) {
+            pen.pixels({a.x + 1, a.y + 1}, {"###..", "###..", "###.#", "#####", ".##.."});
+            pen.pixels({b.x - 1, b.y + 1}, {"..###", "..###", "#.###", "#####", "..##."});
+        } else {
+            pen.pixels({a.x + 1, a.y + 1}, {"##...", "###..", "###..", "####.", ".##.."});
+            pen.pixels({b.x - 1, b.y + 1}, {"...##", "..###", "..###", ".####", "..##."});
+        }
     } else {
         pen.disc(at(p.handA), p.handR);
         pen.disc(at(p.handB), p.handR);
@@ -156,40 +161,41 @@ constexpr PorterPicture kPorterPictures[] = {
 };
 // clang-format on
 
-// The helper on a ledge at the top left, seen from the side and facing
-// right: he strides to the ledge's edge and leans in over the porter, his
-// two arms bent at different angles down to the top of the parcel he lowers
-// onto him. Drawn in picture pixels; the ledge reaches the picture's left edge and
-// his head its top row.
-constexpr Box kHelperBox{0, 24, 3, 33};
+// The helper at the upper left, up on the bank behind the porter, seen from
+// the side and facing right: a thin-limbed man standing with his feet apart,
+// bent over at the hips, his arms reaching down and his two hands resting on
+// the top of the parcel he has lowered onto the porter, one on its near
+// corner, one further along; nothing else of him touches the porter or the
+// parcel. The ground he stands on is the bank of the background. Drawn in
+// picture pixels; his back heel reaches the picture's left edge and his head
+// its top row.
+constexpr Box kHelperBox{0, 24, 3, 30};
 
 void drawHelper(Pen& pen) {
     pen.colour(kInk);
-    pen.roundRect(0, 31, 7, 34, 0.8);  // the ledge, short of the parcel and the porter's arm
-    // in a stride, the front knee bent forward, feet pointing right, a pixel
-    // above the ledge so that its light edge shows under them
-    const Pt hip{5.0, 20.0};
-    pen.line({hip, {3.0, 24.5}, {1.4, 28.6}}, 2.0);
-    pen.line({hip, {8.2, 23.6}, {6.4, 28.6}}, 2.0);
-    pen.line({{0.8, 29.0}, {3.4, 29.0}}, 1.8);
-    pen.line({{6.0, 29.0}, {7.8, 29.0}}, 1.8);
-    // a slim body leaning in, the head forward on its neck
-    const Pt shoulder{7.8, 13.4}, head{10.6, 7.3};
-    pen.line({hip, shoulder}, 3.6);
-    pen.line({shoulder, head}, 2.2);
+    // legs apart and straight, feet flat and pointing right, the back heel at
+    // the picture's edge
+    const Pt hip{4.4, 19.2};
+    pen.line({hip, {2.4, 23.8}, {1.0, 28.2}}, 1.8);
+    pen.line({hip, {5.6, 23.8}, {6.2, 28.2}}, 1.8);
+    pen.line({{0.3, 28.6}, {2.6, 28.6}}, 1.6);
+    pen.line({{5.8, 28.6}, {8.4, 28.6}}, 1.6);
+    // the body bent forward over the porter, the head forward on its neck
+    const Pt shoulder{9.0, 13.6}, head{11.6, 7.3};
+    pen.line({hip, shoulder}, 3.0);
+    pen.line({shoulder, head}, 2.0);
     pen.colour(kShade);
-    pen.line({{3.8, 18.6}, {6.8, 18.0}}, 1.0);  // belt
+    pen.line({{3.6, 17.8}, {6.2, 17.0}}, 1.0);  // belt
     pen.colour(kInk);
-    // his arms still reaching down, the open hands just above the parcel's
-    // top, apart from it: he has let it go into the porter's hands
-    pen.line({shoulder, {14.2, 15.0}, {19.2, 20.4}}, 1.8);
-    pen.line({{8.2, 14.0}, {10.0, 18.0}, {13.8, 20.4}}, 1.8);
-    pen.disc({19.2, 20.7}, 1.3);
-    pen.disc({13.8, 20.7}, 1.3);
+    // both arms reaching down, the hands on the parcel's top
+    pen.line({shoulder, {11.4, 18.0}, {13.4, 22.4}}, 1.6);
+    pen.line({shoulder, {15.0, 16.2}, {18.8, 22.4}}, 1.6);
+    pen.ellipse({13.6, 23.0}, 1.6, 1.1, 0);
+    pen.ellipse({19.2, 23.0}, 1.6, 1.1, 0);
     pen.disc(head, 4.2);
-    pen.ellipse({14.6, 8.0}, 1.2, 1.0, 0);  // nose
+    pen.ellipse({15.6, 8.0}, 1.2, 1.0, 0);  // nose
     pen.colour(kWhite);
-    pen.pixels({12.6, 6.5}, {"#"});
+    pen.pixels({13.6, 6.5}, {"#"});
 }
 
 const PorterPicture& porterPicture(int index) {
@@ -204,7 +210,7 @@ Figure porterFigure(int index, bool carrying) {
     const Box body = drawingEntry("Indietro", index).extent;
     const double w = boxWidth(body), h = boxHeight(body);
     Figure f;
-    f.elements.push_back({[pose, w, h](Pen& pen) { drawPorter(pen, pose, w, h); }, body});
+    f.elements.push_back({[pose, w, h, carrying](Pen& pen) { drawPorter(pen, pose, w, h, carrying); }, body});
     if (carrying) {
         const Box b = pp.parcel;
         f.elements.push_back(
@@ -305,7 +311,7 @@ Figure fallFigure(const DrawingEntry& s) {
                               cairo_translate(pen.cr(), head.x, head.y);
                               cairo_rotate(pen.cr(), kSinkTilt * kDeg);
                               cairo_translate(pen.cr(), -head.x, -head.y);
-                              drawPorter(pen, kSink, w, h);
+                              drawPorter(pen, kSink, w, h, false);
                               cairo_restore(pen.cr());
                           },
                           s.extent});
@@ -326,8 +332,8 @@ void drawReceiverBody(Pen& pen) {
     // legs apart, feet pointing left
     pen.line({{33, 32}, {28, 37}, {22, 42.5}}, kLegWidth);
     pen.line({{22, 42.5}, {16, 42.5}}, 2.2);
-    pen.line({{33, 32}, {39, 37}, {45, 42.5}}, kLegWidth);
-    pen.line({{47.5, 42.5}, {42, 42.5}}, 2.2);
+    pen.line({{33, 32}, {40, 37}, {47.5, 42.5}}, kLegWidth);
+    pen.line({{47.5, 42.5}, {42, 42.5}}, 2.2);  // the back foot, too, toes forward from the heel
     // neck, and a slim tunic in a slightly tinted dark
     pen.line({{31, 18}, {32.5, 24}}, 2.6);
     pen.colour(kNavy);
@@ -337,29 +343,31 @@ void drawReceiverBody(Pen& pen) {
     // big head with a nose and a cap whose peak points forward
     pen.colour(kInk);
     pen.disc({30, 11.8}, 8.4);
-    pen.ellipse({21.8, 13.6}, 2.2, 1.7, 0);
+    pen.ellipse({21.8, 13.6}, 2.2, 1.7, 0);  // nose
     pen.colour(kShade);
     pen.dome(30.5, 7.2, 8.2, 4.2);
-    pen.line({{20.5, 7.2}, {29, 7.2}}, 1.4);
+    pen.line({{19.0, 7.6}, {29, 7.2}}, 1.6);  // the cap's peak, forward
     pen.colour(kWhite);
     pen.pixels({25.5, 11}, {"#"});
 }
 
-// While he waits: both arms stretched forward and down toward the porter,
-// nearly straight, the far one a little higher, each hand a flat open palm
-// turned up with the fingers together pointing at the porter and the thumb
-// raised at its back, ready to receive the parcel. They stay under the
-// parcel the porter holds out to him; his head stays clear of it, so he does
-// not lean.
+// While he waits: seen from the side, his near arm hides the far one, so
+// that one thick arm leaves the shoulder, bends a little at the elbow and
+// reaches forward and well down toward the porter, ending in one large open
+// hand, palm forward, the thumb raised and the fingers together pointing at
+// the porter, ready to take the parcel; nothing else sticks out in front of
+// him. The hand stays under the parcel the porter holds out to him; his head
+// stays clear of it, so he does not lean.
 constexpr Box kReceiverReach{11, 33, 22, 40};
 
 void drawReceiverReach(Pen& pen) {
     pen.colour(kInk);
-    pen.line({{30.0, 24.5}, {24.5, 28.5}, {19.0, 30.6}}, kArmWidth);
-    // the open palms seen from the side: a flat hand, the thumb up behind
-    pen.pixels({16.5, 30.5}, {".....#.", "######.", "######.", ".####.."});
-    pen.line({{31.5, 26.0}, {26.0, 32.0}, {18.0, 36.5}}, kLegWidth);
-    pen.pixels({14.0, 36.5}, {"......#.", "#######.", "#######.", ".#####.."});
+    const Pt shoulder{31.5, 24.5};
+    pen.line({shoulder, {28.0, 30.0}, {19.0, 35.0}}, kLegWidth + 1.2);
+    // the open hand, as big as the porter's head is wide: the thumb up, the
+    // palm, and the four fingers together pointing forward and down
+    pen.pixels({15.5, 35.5},
+               {"....##...", "....##...", "...#####.", "#########", "########.", ".######..", "..###...."});
 }
 
 // The parcel held up behind his back: his near arm, bent at the elbow by his
@@ -374,10 +382,10 @@ void drawReceiverCarry(Pen& pen) {
     pen.colour(kNavy);
     pen.disc({35.0, 25.5}, 2.6);  // his shoulder
     pen.colour(kInk);
-    pen.line({{35.0, 25.5}, {43.5, 31.0}, {48.0, 20.0}}, 2.8);
+    pen.line({{35.0, 25.5}, {41.0, 31.0}, {46.0, 20.0}}, 2.8);
     // the palm flat under the parcel, the whole hand against its bottom; the
     // light edge along the palm's top keeps the hand apart from the box
-    pen.pixels({48.0, 18.5}, {"#######", ".#####."});
+    pen.pixels({46.0, 18.5}, {"#######", ".#####."});
 }
 
 Figure receiverFigure(int index) {
@@ -398,8 +406,10 @@ Figure receiverFigure(int index) {
 
 void drawShell(Pen& pen) {
     pen.colour(kInk);
-    pen.ellipse({-8, 3.2}, 5.0, 2.0, -28);  // front flipper
-    pen.ellipse({9, 3.0}, 4.2, 1.8, 28);    // rear flipper
+    // the flippers both swept back under the rim, paddling, as a turtle lies
+    // afloat; the front one clear of the neck
+    pen.ellipse({-7, 3.2}, 5.0, 2.0, 28);  // front flipper
+    pen.ellipse({9, 3.0}, 4.2, 1.8, 28);   // rear flipper
     pen.polygon({{12.5, -1.5}, {17, 0.5}, {12.5, 1.5}});
     pen.dome(0, 0, 13, 10);
     pen.roundRect(-14, -1.5, 14, 1.8, 1.5);
@@ -416,11 +426,12 @@ enum class HeadPose { Lowered, Raised };
 void drawHead(Pen& pen, HeadPose pose) {
     pen.colour(kInk);
     if (pose == HeadPose::Lowered) {
-        // a short neck bent forward and down, the head dipped nose first
-        pen.line({{0, 0}, {-3.5, 2.5}, {-5.5, 5.5}}, 3.6);
-        pen.ellipse({-7.5, 8.5}, 4.0, 2.8, 58);
+        // resting afloat: the neck held out level from the shell's rim, the
+        // head at its end only dipped, its nose tipped down into the water
+        pen.line({{0, 0}, {-5.5, 0.2}}, 3.2);
+        pen.ellipse({-8.2, 2.6}, 3.8, 2.7, 48);
         pen.colour(kWhite);
-        pen.pixels({-7.0, 7.2}, {"#"});
+        pen.pixels({-8.4, 1.2}, {"#"});
     } else {
         pen.line({{0, 0}, {-3, -3.5}, {-5, -8}}, 3.6);
         pen.ellipse({-7.5, -10.5}, 4.3, 3.0, -12);
@@ -436,14 +447,17 @@ void drawHead(Pen& pen, HeadPose pose) {
 // before it is tipped, in turtle units.
 void drawDivingTurtle(Pen& pen) {
     pen.colour(kInk);
-    pen.ellipse({-1.5, -11.5}, 7.0, 3.0, -26);  // front flippers, broad paddles swept back
-    pen.ellipse({-1.5, 11.5}, 7.0, 3.0, 26);
-    pen.ellipse({9.8, -7.2}, 2.8, 2.0, -35);  // rear flippers
-    pen.ellipse({9.8, 7.2}, 2.8, 2.0, 35);
+    // front flippers: long slim paddles swept back along the sides, rear
+    // flippers small, so that none of them can pass for the head
+    pen.ellipse({-1.0, -11.5}, 7.4, 2.3, -28);
+    pen.ellipse({-1.0, 11.5}, 7.4, 2.3, 28);
+    pen.ellipse({10.0, -7.0}, 3.2, 1.9, -40);
+    pen.ellipse({10.0, 7.0}, 3.2, 1.9, 40);
     pen.polygon({{11.5, -1.0}, {15.0, 0}, {11.5, 1.0}});  // tail
-    pen.line({{-10, 0}, {-15, 0}}, 4.4);                  // neck
-    pen.ellipse({-18.2, 0}, 4.8, 3.6, 0);                 // head
-    pen.ellipse({0, 0}, 12.5, 8.6, 0);                    // shell
+    pen.line({{-10, 0}, {-16, 0}}, 3.6);                  // the neck
+    // the head: broad and round, plainly wider than the neck
+    pen.ellipse({-19.2, 0}, 4.4, 4.2, 0);
+    pen.ellipse({0, 0}, 12.5, 8.6, 0);  // shell
     pen.colour(kShade);
     // the shell's rim, and a row of scutes down the middle of the back
     pen.ellipse({0, 0}, 10.6, 6.8, 0);
@@ -454,8 +468,8 @@ void drawDivingTurtle(Pen& pen) {
     pen.line({{-2, -2.6}, {-2, 2.6}}, 1.1);
     pen.line({{2.5, -2.6}, {2.5, 2.6}}, 1.1);
     pen.colour(kWhite);
-    pen.pixels({-19.8, -1.6}, {"#"});
-    pen.pixels({-19.8, 1.6}, {"#"});
+    pen.pixels({-20.4, -2.0}, {"#"});
+    pen.pixels({-20.4, 2.0}, {"#"});
 }
 
 void mirrorIf(Pen& pen, bool facesRight) {
@@ -474,11 +488,11 @@ struct TurtlePictures {
 
 // clang-format off
 const TurtlePictures kTurtles[5] = {
-    {false, {12, 38, 5, 22}, {5, 16, 13, 28}, {12, 38, 5, 22}, {1, 16, 1, 15}, 42, {}},
-    {false, {13, 39, 4, 20}, {6, 17, 12, 28}, {14, 40, 6, 22}, {3, 18, 2, 16}, 44, {}},
-    {false, {12, 39, 6, 23}, {5, 16, 14, 29}, {12, 39, 6, 23}, {2, 16, 1, 16}, 50, {{20, 20, 5, 5}}},
-    {true,  {1, 27, 6, 23}, {24, 35, 14, 28}, {1, 27, 6, 23}, {24, 38, 0, 15}, 47, {{11, 13, 5, 5}}},
-    {true,  {0, 26, 10, 26}, {23, 35, 18, 31}, {0, 26, 10, 26}, {23, 36, 2, 19}, 46, {}},
+    {false, {12, 38, 5, 22}, {5, 16, 19, 28}, {12, 38, 5, 22}, {1, 16, 1, 15}, 42, {}},
+    {false, {13, 39, 4, 20}, {6, 17, 17, 28}, {14, 40, 6, 22}, {3, 18, 2, 16}, 44, {}},
+    {false, {12, 39, 6, 23}, {5, 16, 20, 29}, {12, 39, 6, 23}, {2, 16, 1, 16}, 50, {{20, 20, 5, 5}}},
+    {true,  {1, 27, 6, 23}, {24, 35, 19, 28}, {1, 27, 6, 23}, {24, 38, 0, 15}, 47, {{11, 13, 5, 5}}},
+    {true,  {0, 26, 10, 26}, {23, 35, 22, 31}, {0, 26, 10, 26}, {23, 36, 2, 19}, 46, {}},
 };
 // clang-format on
 
@@ -565,16 +579,13 @@ std::span<const std::string_view> gillMark(double slantDeg, bool climbsLeft) {
 
 // How far the tail's two lobes spread from the body's line, how deep the
 // notch between them reaches toward the body, and how tall the back fin
-// stands, in fish units. The fish keeps one build; in the flattest box the
-// lobes and the fin are drawn a little closer to the body so that the body,
-// and the eye in it, keep their height, and in a steep leap the fork is cut
-// deeper and the fin swept back so that the tail reads as a fork, not as
-// wings.
+// stands, in fish units. The fish keeps one build; in a steep leap the fork
+// is cut deeper and the fin swept back so that the tail reads as a fork, not
+// as wings. (The lowest boxes get the fish laid pixel by pixel, below.)
 struct FishBuild {
     double lobe = 4.2, notch = 7.4, finTop = 5.0, finTipX = -2.4;
 };
 constexpr FishBuild kFishUsual{};
-constexpr FishBuild kFishSquat{3.0, 7.4, 3.9, -2.6};
 constexpr FishBuild kFishLeaping{3.4, 6.4, 4.0, -3.4};
 
 void drawFish(Pen& pen, const FishBuild& b, double slantDeg, bool climbsLeft) {
@@ -627,18 +638,97 @@ double fishSlant(const Box& extent, const FishBuild& build) {
     return best;
 }
 
-// A box at most kSquatHeight pixels high is the flattest; a slant of
-// kLeapSlant degrees or more is a steep leap.
-constexpr int kSquatHeight = 6;
+// A slant of kLeapSlant degrees or more is a steep leap.
 constexpr double kLeapSlant = 25;
 constexpr double kLeapSlantMost = 8;
 
 FishBuild fishBuild(const Box& extent) {
-    if (boxHeight(extent) <= kSquatHeight) return kFishSquat;
     return fishSlant(extent, kFishUsual) >= kLeapSlant ? kFishLeaping : kFishUsual;
 }
 
+// A box at most kSlimHeight pixels high is too low for the drawn fish: its
+// fork, fin and eye would shrink to lone pixels and its body to a bar. There
+// the same fish is laid pixel by pixel, nose to the right: a blunt head, a
+// body five rows deep, the tail's two lobes spread into a clear fork, a fin
+// on the back, a light eye ringed with ink near the nose and the gill slit
+// behind it. '#' is ink, 'g' the gill's shade, 'o' the light eye. The body
+// grows by repeating one of its columns to fill a wider box. Boxes eight
+// and nine rows high take the taller fish, whose fork spreads wider (the
+// eight-row one without the last tip of its lower lobe); lower boxes take
+// the seven-row fish, which in a box of six rows loses a row of its belly.
+constexpr int kSlimHeight = 9;
+constexpr int kSlimBellyRow = 4;
+struct SlimFish {
+    std::span<const std::string_view> rows;
+    int bodyColumn;  // the column repeated to widen the body
+    int dropRow;     // a row left out, or -1
+};
+constexpr std::array<std::string_view, 7> kSlimFish7 = {
+    "###....###.....",  //
+    ".###..#######..",  //
+    "..##.#####g#o#.",  //
+    "...#######g####",  //
+    "..##.#########.",  //
+    ".###..#######..",  //
+    "###............",
+};
+constexpr std::array<std::string_view, 9> kSlimFish9 = {
+    "##......##.....",  //
+    "###....###.....",  //
+    ".###..########.",  //
+    "..##.#####g#o##",  //
+    "...#######g####",  //
+    "..##.##########",  //
+    ".###..#######..",  //
+    "###............",  //
+    "##.............",
+};
+
+SlimFish slimFish(const Box& extent) {
+    const int h = boxHeight(extent);
+    if (h >= 9) return {kSlimFish9, 11, -1};
+    if (h == 8) return {std::span(kSlimFish9).first(8), 11, -1};
+    return {kSlimFish7, 8, h < 7 ? kSlimBellyRow : -1};
+}
+
+// The slim fish's rows for a box, in one colour of the mark: each row keeps
+// the pixels marked `c`.
+std::vector<std::string> slimFishRows(const Box& extent, bool climbsLeft, char c) {
+    const SlimFish fish = slimFish(extent);
+    std::vector<std::string> rows;
+    for (std::size_t r = 0; r < fish.rows.size(); ++r) {
+        if (static_cast<int>(r) == fish.dropRow) continue;
+        std::string row(fish.rows[r]);
+        const int extra = boxWidth(extent) - static_cast<int>(row.size());
+        row.insert(static_cast<std::size_t>(fish.bodyColumn), static_cast<std::size_t>(std::max(0, extra)),
+                   row[static_cast<std::size_t>(fish.bodyColumn)]);
+        for (char& p : row) p = p == c ? '#' : '.';
+        if (climbsLeft) std::reverse(row.begin(), row.end());
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+Figure slimFishFigure(int lane, const Box& extent) {
+    const bool climbsLeft = lane >= 4;
+    // the pixel on which pixels() centres the mark, so that it starts at the box's corner
+    const int midX = extent.x0 + (boxWidth(extent) - 1) / 2, midY = extent.y0 + (boxHeight(extent) - 1) / 2;
+    const Pt at{midX + 0.5, midY + 0.5};
+    Figure f;
+    f.elements.push_back({[extent, climbsLeft, at](Pen& pen) {
+                              for (const auto& [c, colour] : {std::pair{'#', kInk}, {'g', kShade}, {'o', kWhite}}) {
+                                  const std::vector<std::string> rows = slimFishRows(extent, climbsLeft, c);
+                                  const std::vector<std::string_view> views(rows.begin(), rows.end());
+                                  pen.colour(colour);
+                                  pen.pixels(at, views);
+                              }
+                          },
+                          extent, Element::Place::Pixels});
+    return f;
+}
+
 Figure fishFigure(int lane, const Box& extent) {
+    if (boxHeight(extent) <= kSlimHeight) return slimFishFigure(lane, extent);
     const bool climbsLeft = lane >= 4;
     const FishBuild build = fishBuild(extent);
     const double slant = std::min(fishSlant(extent, build), kLeapSlantMost);
