@@ -691,6 +691,10 @@ FishBuild fishBuild(const Box& extent) {
 // eight-row one without the last tip of its lower lobe); lower boxes take
 // the seven-row fish, which in a box of six rows loses a row of its belly.
 constexpr int kSlimHeight = 9;
+// Boxes up to kSlimRiseMost rows taller take the same laid fish tilted nose up.
+constexpr int kSlimRiseMost = 2;
+constexpr int kSlimTailRoot = 5;   // the first column of the body behind the tail
+constexpr int kSlimFinColumn = 8;  // the back fin's first column
 constexpr int kSlimBellyRow = 4;
 struct SlimFish {
     std::span<const std::string_view> rows;
@@ -734,12 +738,34 @@ std::vector<std::string> slimFishRows(const Box& extent, bool climbsLeft, char c
         if (static_cast<int>(r) == fish.dropRow) continue;
         std::string row(fish.rows[r]);
         const int extra = boxWidth(extent) - static_cast<int>(row.size());
-        row.insert(static_cast<std::size_t>(fish.bodyColumn), static_cast<std::size_t>(std::max(0, extra)),
-                   row[static_cast<std::size_t>(fish.bodyColumn)]);
+        const auto body = static_cast<std::size_t>(fish.bodyColumn);
+        if (extra >= 0)
+            row.insert(body, static_cast<std::size_t>(extra), row[body]);
+        else
+            row.erase(body, static_cast<std::size_t>(-extra));
         for (char& p : row) p = p == c ? '#' : '.';
-        if (climbsLeft) std::reverse(row.begin(), row.end());
         rows.push_back(row);
     }
+    // a box taller than the fish tilts it nose up: the tail stays whole and
+    // level, and the body's columns from behind the tail's root to the back
+    // fin are lifted row by row, the fin and all before it by the rows the
+    // box has to spare, so that the fin reaches the box's top
+    const int rise = boxHeight(extent) - static_cast<int>(rows.size());
+    if (rise > 0) {
+        const int w = boxWidth(extent);
+        std::vector<std::string> tilted(rows.size() + static_cast<std::size_t>(rise), std::string(w, '.'));
+        for (std::size_t y = 0; y < rows.size(); ++y)
+            for (int x = 0; x < w; ++x) {
+                int lift = 0;
+                for (int k = 1; k <= rise; ++k)
+                    lift += x >= kSlimTailRoot + (kSlimFinColumn - kSlimTailRoot) * k / rise;
+                tilted[y + static_cast<std::size_t>(rise - lift)][static_cast<std::size_t>(x)] =
+                    rows[y][static_cast<std::size_t>(x)];
+            }
+        rows = tilted;
+    }
+    if (climbsLeft)
+        for (std::string& row : rows) std::reverse(row.begin(), row.end());
     return rows;
 }
 
@@ -762,7 +788,7 @@ Figure slimFishFigure(int lane, const Box& extent) {
 }
 
 Figure fishFigure(int lane, const Box& extent) {
-    if (boxHeight(extent) <= kSlimHeight) return slimFishFigure(lane, extent);
+    if (boxHeight(extent) <= kSlimHeight + kSlimRiseMost) return slimFishFigure(lane, extent);
     const bool climbsLeft = lane >= 4;
     const FishBuild build = fishBuild(extent);
     const double slant = std::min(fishSlant(extent, build), kLeapSlantMost);
