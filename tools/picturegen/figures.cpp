@@ -459,8 +459,8 @@ void drawDivingTurtle(Pen& pen) {
     pen.colour(kInk);
     // front flippers: long slim paddles reaching forward beside the head,
     // rear flippers small, so that none of them can pass for the head
-    pen.ellipse({-7.0, -10.5}, 7.0, 2.3, 30);
-    pen.ellipse({-7.0, 10.5}, 7.0, 2.3, -30);
+    pen.ellipse({-7.0, -10.5}, 6.4, 3.0, 30);
+    pen.ellipse({-7.0, 10.5}, 6.4, 3.0, -30);
     pen.ellipse({10.0, -7.0}, 3.2, 1.9, -40);
     pen.ellipse({10.0, 7.0}, 3.2, 1.9, 40);
     pen.polygon({{11.5, -1.0}, {15.0, 0}, {11.5, 1.0}});  // tail
