@@ -323,17 +323,26 @@ Figure fallFigure(const DrawingEntry& s) {
 // with a big head under a cap, a short neck, a slim body and legs apart, in
 // the porter's line weights. His body is the same in both pictures; while he
 // waits both arms reach forward and down, and once he has the parcel he holds
-// it up behind his back. Drawn in picture pixels.
+// it up behind his back and steps off to the left. Drawn in picture pixels.
 
 constexpr Box kReceiverBody{15, 48, 3, 43};
 
-void drawReceiverBody(Pen& pen) {
+enum class ReceiverLegs { Apart, Striding };
+
+void drawReceiverBody(Pen& pen, ReceiverLegs legs) {
     pen.colour(kInk);
-    // legs apart, feet pointing left
+    // the front leg stepped out forward, feet pointing left
     pen.line({{33, 32}, {28, 37}, {22, 42.5}}, kLegWidth);
     pen.line({{22, 42.5}, {16, 42.5}}, 2.2);
-    pen.line({{33, 32}, {40, 37}, {47.5, 42.5}}, kLegWidth);
-    pen.line({{47.5, 42.5}, {42, 42.5}}, 2.2);  // the back foot, too, toes forward from the heel
+    if (legs == ReceiverLegs::Apart) {
+        pen.line({{33, 32}, {40, 37}, {47.5, 42.5}}, kLegWidth);
+        pen.line({{47.5, 42.5}, {42, 42.5}}, 2.2);  // the back foot, too, toes forward from the heel
+    } else {
+        // walking off to the left with the parcel: the back leg straight
+        // under him, its foot too pointing forward from the heel
+        pen.line({{33, 32}, {35, 37}, {36.5, 42.5}}, kLegWidth);
+        pen.line({{37.5, 42.5}, {31, 42.5}}, 2.2);
+    }
     // neck, and a slim tunic in a slightly tinted dark
     pen.line({{31, 18}, {32.5, 24}}, 2.6);
     pen.colour(kNavy);
@@ -391,7 +400,8 @@ void drawReceiverCarry(Pen& pen) {
 Figure receiverFigure(int index) {
     Figure f;
     if (index == 1) f.elements.push_back({drawReceiverParcel, kReceiverCarry, Element::Place::Pixels});
-    f.elements.push_back({drawReceiverBody, kReceiverBody, Element::Place::Pixels});
+    const ReceiverLegs legs = index == 0 ? ReceiverLegs::Apart : ReceiverLegs::Striding;
+    f.elements.push_back({[legs](Pen& pen) { drawReceiverBody(pen, legs); }, kReceiverBody, Element::Place::Pixels});
     if (index == 0)
         f.elements.push_back({drawReceiverReach, kReceiverReach, Element::Place::Pixels});
     else
@@ -447,16 +457,16 @@ void drawHead(Pen& pen, HeadPose pose) {
 // before it is tipped, in turtle units.
 void drawDivingTurtle(Pen& pen) {
     pen.colour(kInk);
-    // front flippers: long slim paddles swept back along the sides, rear
-    // flippers small, so that none of them can pass for the head
-    pen.ellipse({-1.0, -11.5}, 7.4, 2.3, -28);
-    pen.ellipse({-1.0, 11.5}, 7.4, 2.3, 28);
+    // front flippers: long slim paddles reaching forward beside the head,
+    // rear flippers small, so that none of them can pass for the head
+    pen.ellipse({-7.0, -10.5}, 6.4, 3.0, 30);
+    pen.ellipse({-7.0, 10.5}, 6.4, 3.0, -30);
     pen.ellipse({10.0, -7.0}, 3.2, 1.9, -40);
     pen.ellipse({10.0, 7.0}, 3.2, 1.9, 40);
     pen.polygon({{11.5, -1.0}, {15.0, 0}, {11.5, 1.0}});  // tail
-    pen.line({{-10, 0}, {-16, 0}}, 3.6);                  // the neck
-    // the head: broad and round, plainly wider than the neck
-    pen.ellipse({-19.2, 0}, 4.4, 4.2, 0);
+    pen.line({{-10, 0}, {-16, 0}}, 4.0);                  // the neck
+    // the head: big and round, plainly wider than the neck
+    pen.ellipse({-19.5, 0}, 5.4, 5.0, 0);
     pen.ellipse({0, 0}, 12.5, 8.6, 0);  // shell
     pen.colour(kShade);
     // the shell's rim, and a row of scutes down the middle of the back
@@ -468,8 +478,8 @@ void drawDivingTurtle(Pen& pen) {
     pen.line({{-2, -2.6}, {-2, 2.6}}, 1.1);
     pen.line({{2.5, -2.6}, {2.5, 2.6}}, 1.1);
     pen.colour(kWhite);
-    pen.pixels({-20.4, -2.0}, {"#"});
-    pen.pixels({-20.4, 2.0}, {"#"});
+    pen.pixels({-21.0, -2.4}, {"##", "##"});
+    pen.pixels({-21.0, 2.4}, {"##", "##"});
 }
 
 void mirrorIf(Pen& pen, bool facesRight) {
@@ -482,17 +492,18 @@ struct TurtlePictures {
     bool facesRight;
     Box shellRest, headRest;     // pose 0: head lowered into the water
     Box shellUp, headUp;         // pose 1: neck stretched up, head raised
+    Pt ripple;                   // pose 0: centre of the ripple where the neck goes into the water
     double diveTilt;             // pose 2: degrees the turtle is tipped head first
     std::vector<Box> underFeet;  // poses 0 and 1: where the porter's feet stand on the shell, its light edge left out
 };
 
 // clang-format off
 const TurtlePictures kTurtles[5] = {
-    {false, {12, 38, 5, 22}, {5, 16, 19, 28}, {12, 38, 5, 22}, {1, 16, 1, 15}, 42, {}},
-    {false, {13, 39, 4, 20}, {6, 17, 17, 28}, {14, 40, 6, 22}, {3, 18, 2, 16}, 44, {}},
-    {false, {12, 39, 6, 23}, {5, 16, 20, 29}, {12, 39, 6, 23}, {2, 16, 1, 16}, 50, {{20, 20, 5, 5}}},
-    {true,  {1, 27, 6, 23}, {24, 35, 19, 28}, {1, 27, 6, 23}, {24, 38, 0, 15}, 47, {{11, 13, 5, 5}}},
-    {true,  {0, 26, 10, 26}, {23, 35, 22, 31}, {0, 26, 10, 26}, {23, 36, 2, 19}, 46, {}},
+    {false, {12, 38, 5, 22}, {5, 16, 19, 28}, {12, 38, 5, 22}, {1, 16, 1, 15}, {15.5, 23.5}, 42, {}},
+    {false, {13, 39, 4, 20}, {6, 17, 17, 28}, {14, 40, 6, 22}, {3, 18, 2, 16}, {16.5, 23.5}, 44, {}},
+    {false, {12, 39, 6, 23}, {5, 16, 20, 29}, {12, 39, 6, 23}, {2, 16, 1, 16}, {15.5, 25.5}, 50, {{20, 20, 5, 5}}},
+    {true,  {1, 27, 6, 23}, {24, 35, 19, 28}, {1, 27, 6, 23}, {24, 38, 0, 15}, {24.5, 24.5}, 47, {{11, 13, 5, 5}}},
+    {true,  {0, 26, 10, 26}, {23, 35, 22, 31}, {0, 26, 10, 26}, {23, 36, 2, 19}, {24.5, 27.5}, 46, {}},
 };
 // clang-format on
 
@@ -501,13 +512,25 @@ Figure turtleFigure(int turtle, int pose, const Box& extent) {
     const bool right = t.facesRight;
     Figure f;
     if (pose == 2) {
+        // the turtle leaves a strip at the back of the box free for two
+        // bubbles rising from its rear toward the surface, the larger one in
+        // the box's upper corner and apart from the smaller one below it
+        Box body = extent;
+        (right ? body.x0 : body.x1) += right ? 3 : -3;
         const double tilt = t.diveTilt;
         f.elements.push_back({[right, tilt](Pen& pen) {
                                   mirrorIf(pen, right);
                                   cairo_rotate(pen.cr(), -tilt * kDeg);
                                   drawDivingTurtle(pen);
                               },
-                              extent});
+                              body});
+        const double large = right ? extent.x0 + 1.5 : extent.x1 - 1.5;
+        const double small = right ? extent.x0 + 1.5 : extent.x1 - 0.5;
+        f.elements.push_back({[large, small, top = extent.y0](Pen& pen) {
+                                  drawBubble(pen, {large, top + 1.5}, BubbleSize::Middle);
+                                  drawBubble(pen, {small, top + 7.5}, BubbleSize::Small);
+                              },
+                              extent, Element::Place::Pixels});
         return f;
     }
     const HeadPose head = pose == 0 ? HeadPose::Lowered : HeadPose::Raised;
@@ -522,6 +545,17 @@ Figure turtleFigure(int turtle, int pose, const Box& extent) {
                               drawShell(pen);
                           },
                           pose == 0 ? t.shellRest : t.shellUp});
+    if (pose == 0)
+        // a small wave on the water beside the dipped head, so that the head
+        // is seen to be under the surface and not pecking at the ground
+        f.elements.push_back({[at = t.ripple](Pen& pen) {
+                                  pen.colour(kInk);
+                                  pen.pixels(at, {".##.##.", "#..#..#"});
+                              },
+                              t.headRest.x0 < t.shellRest.x0
+                                  ? Box{t.headRest.x0, t.shellRest.x1, t.shellRest.y0, t.headRest.y1}
+                                  : Box{t.shellRest.x0, t.headRest.x1, t.shellRest.y0, t.headRest.y1},
+                              Element::Place::Pixels});
     return f;
 }
 
@@ -657,6 +691,10 @@ FishBuild fishBuild(const Box& extent) {
 // eight-row one without the last tip of its lower lobe); lower boxes take
 // the seven-row fish, which in a box of six rows loses a row of its belly.
 constexpr int kSlimHeight = 9;
+// Boxes up to kSlimRiseMost rows taller take the same laid fish tilted nose up.
+constexpr int kSlimRiseMost = 2;
+constexpr int kSlimTailRoot = 5;   // the first column of the body behind the tail
+constexpr int kSlimFinColumn = 8;  // the back fin's first column
 constexpr int kSlimBellyRow = 4;
 struct SlimFish {
     std::span<const std::string_view> rows;
@@ -700,12 +738,34 @@ std::vector<std::string> slimFishRows(const Box& extent, bool climbsLeft, char c
         if (static_cast<int>(r) == fish.dropRow) continue;
         std::string row(fish.rows[r]);
         const int extra = boxWidth(extent) - static_cast<int>(row.size());
-        row.insert(static_cast<std::size_t>(fish.bodyColumn), static_cast<std::size_t>(std::max(0, extra)),
-                   row[static_cast<std::size_t>(fish.bodyColumn)]);
+        const auto body = static_cast<std::size_t>(fish.bodyColumn);
+        if (extra >= 0)
+            row.insert(body, static_cast<std::size_t>(extra), row[body]);
+        else
+            row.erase(body, static_cast<std::size_t>(-extra));
         for (char& p : row) p = p == c ? '#' : '.';
-        if (climbsLeft) std::reverse(row.begin(), row.end());
         rows.push_back(row);
     }
+    // a box taller than the fish tilts it nose up: the tail stays whole and
+    // level, and the body's columns from behind the tail's root to the back
+    // fin are lifted row by row, the fin and all before it by the rows the
+    // box has to spare, so that the fin reaches the box's top
+    const int rise = boxHeight(extent) - static_cast<int>(rows.size());
+    if (rise > 0) {
+        const int w = boxWidth(extent);
+        std::vector<std::string> tilted(rows.size() + static_cast<std::size_t>(rise), std::string(w, '.'));
+        for (std::size_t y = 0; y < rows.size(); ++y)
+            for (int x = 0; x < w; ++x) {
+                int lift = 0;
+                for (int k = 1; k <= rise; ++k)
+                    lift += x >= kSlimTailRoot + (kSlimFinColumn - kSlimTailRoot) * k / rise;
+                tilted[y + static_cast<std::size_t>(rise - lift)][static_cast<std::size_t>(x)] =
+                    rows[y][static_cast<std::size_t>(x)];
+            }
+        rows = tilted;
+    }
+    if (climbsLeft)
+        for (std::string& row : rows) std::reverse(row.begin(), row.end());
     return rows;
 }
 
@@ -728,7 +788,7 @@ Figure slimFishFigure(int lane, const Box& extent) {
 }
 
 Figure fishFigure(int lane, const Box& extent) {
-    if (boxHeight(extent) <= kSlimHeight) return slimFishFigure(lane, extent);
+    if (boxHeight(extent) <= kSlimHeight + kSlimRiseMost) return slimFishFigure(lane, extent);
     const bool climbsLeft = lane >= 4;
     const FishBuild build = fishBuild(extent);
     const double slant = std::min(fishSlant(extent, build), kLeapSlantMost);
