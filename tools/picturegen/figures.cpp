@@ -588,101 +588,11 @@ Figure lifeFigure(const Box& extent) {
 
 // ---------------------------------------------------------------------------
 // Fish: one small dark fish swimming up its lane toward the turtle above,
-// nose first: a plump body, a deeply forked tail, a tall fin on its back, nothing
-// under its belly, and a light eye inside the dark near its nose. Lanes 1 to
-// 3 climb to the right, lanes 4 and 5 to the left. The fish is the same in
-// every frame; its slant is chosen so that the tipped fish has the
-// proportions of the frame's box, but a steep leap is drawn at a gentle
-// slant and the fish made plumper instead, so that its fork and fin keep
-// their shape.
+// nose first. Lanes 1 to 3 climb to the right, lanes 4 and 5 to the left.
+// The fish is the same in every frame.
 
-constexpr Pt kFishEye{3.1, 0.1};
-constexpr Pt kFishGill{1.0, 0.3};
-
-// The gill: a short slit of two whole pixels across the body just behind
-// the eye, so that it stays one mark at every slant and cannot pass for a
-// band around the body; it leans with the fish.
-constexpr std::array<std::string_view, 2> kGillAcross = {"#", "#"};
-constexpr std::array<std::string_view, 2> kGillLeansLeft = {".#", "#."};
-constexpr std::array<std::string_view, 2> kGillLeansRight = {"#.", ".#"};
-
-std::span<const std::string_view> gillMark(double slantDeg, bool climbsLeft) {
-    if (slantDeg < 22.5) return kGillAcross;
-    return climbsLeft ? kGillLeansLeft : kGillLeansRight;
-}
-
-// How far the tail's two lobes spread from the body's line, how deep the
-// notch between them reaches toward the body, and how tall the back fin
-// stands, in fish units. The fish keeps one build; in a steep leap the fork
-// is cut deeper and the fin swept back so that the tail reads as a fork, not
-// as wings. (The lowest boxes get the fish laid pixel by pixel, below.)
-struct FishBuild {
-    double lobe = 4.2, notch = 7.4, finTop = 5.0, finTipX = -2.4;
-};
-constexpr FishBuild kFishUsual{};
-constexpr FishBuild kFishLeaping{3.4, 6.4, 4.0, -3.4};
-
-void drawFish(Pen& pen, const FishBuild& b, double slantDeg, bool climbsLeft) {
-    pen.colour(kInk);
-    // a deeply forked tail, two broad lobes spread wide apart, joined to the
-    // body by a thick root
-    pen.polygon(
-        {{-4.0, -1.3}, {-10.6, -b.lobe}, {-9.6, -1.2}, {-b.notch, 0}, {-9.6, 1.2}, {-10.6, b.lobe}, {-4.0, 1.3}});
-    // a tall fin on the back, sloping back to its tip
-    pen.polygon({{-3.2, -2.0}, {b.finTipX, -b.finTop}, {2.0, -2.0}});
-    pen.ellipse({0, 0}, 5.8, 2.7, 0);
-    pen.colour(kShade);
-    pen.pixels(kFishGill, gillMark(slantDeg, climbsLeft));
-    pen.colour(kWhite);
-    pen.pixels(kFishEye, {"#"});
-}
-
-// Corners of the fish's outline, to measure it when tipped.
-std::vector<Pt> fishOutline(const FishBuild& b) {
-    std::vector<Pt> pts = {{-10.6, -b.lobe}, {-10.6, b.lobe}, {-9.6, -1.2}, {-9.6, 1.2}, {b.finTipX, -b.finTop}};
-    for (int i = 0; i < 72; ++i) {
-        const double a = i * 5 * kDeg;
-        pts.push_back({5.8 * std::cos(a), 2.7 * std::sin(a)});
-    }
-    return pts;
-}
-
-// The slant in degrees, nose up, that gives the fish the width-to-height
-// proportions of its box.
-double fishSlant(const Box& extent, const FishBuild& build) {
-    const double want = static_cast<double>(boxWidth(extent)) / boxHeight(extent);
-    const std::vector<Pt> outline = fishOutline(build);
-    double best = 0, bestMiss = 1e9;
-    for (double deg = 0; deg <= 60; deg += 0.5) {
-        const double c = std::cos(deg * kDeg), s = std::sin(deg * kDeg);
-        double x0 = 1e9, x1 = -1e9, y0 = 1e9, y1 = -1e9;
-        for (const Pt& p : outline) {
-            const double x = p.x * c + p.y * s, y = -p.x * s + p.y * c;
-            x0 = std::min(x0, x);
-            x1 = std::max(x1, x);
-            y0 = std::min(y0, y);
-            y1 = std::max(y1, y);
-        }
-        const double miss = std::abs(std::log((x1 - x0 + 1) / (y1 - y0 + 1) / want));
-        if (miss < bestMiss) {
-            bestMiss = miss;
-            best = deg;
-        }
-    }
-    return best;
-}
-
-// A slant of kLeapSlant degrees or more is a steep leap.
-constexpr double kLeapSlant = 25;
-constexpr double kLeapSlantMost = 8;
-
-FishBuild fishBuild(const Box& extent) {
-    return fishSlant(extent, kFishUsual) >= kLeapSlant ? kFishLeaping : kFishUsual;
-}
-
-// A box at most kSlimHeight pixels high is too low for the drawn fish: its
-// fork, fin and eye would shrink to lone pixels and its body to a bar. There
-// the same fish is laid pixel by pixel, nose to the right: a blunt head, a
+// In boxes this small a drawn and scaled fish shrinks its fork, fin and eye
+// to lone pixels, so the fish is laid pixel by pixel, nose to the right: a blunt head, a
 // body five rows deep, the tail's two lobes spread into a clear fork, a fin
 // on the back, a light eye ringed with ink near the nose and the gill slit
 // behind it. '#' is ink, 'g' the gill's shade, 'o' the light eye. The body
@@ -788,18 +698,9 @@ Figure slimFishFigure(int lane, const Box& extent) {
 }
 
 Figure fishFigure(int lane, const Box& extent) {
-    if (boxHeight(extent) <= kSlimHeight + kSlimRiseMost) return slimFishFigure(lane, extent);
-    const bool climbsLeft = lane >= 4;
-    const FishBuild build = fishBuild(extent);
-    const double slant = std::min(fishSlant(extent, build), kLeapSlantMost);
-    Figure f;
-    f.elements.push_back({[climbsLeft, slant, build](Pen& pen) {
-                              mirrorIf(pen, climbsLeft);
-                              cairo_rotate(pen.cr(), -slant * kDeg);
-                              drawFish(pen, build, slant, climbsLeft);
-                          },
-                          extent});
-    return f;
+    if (boxHeight(extent) > kSlimHeight + kSlimRiseMost)
+        throw std::runtime_error("a fish box is taller than the laid fish can fill");
+    return slimFishFigure(lane, extent);
 }
 
 int setNumber(std::string_view set, std::string_view prefix) {
