@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <numbers>
 #include <string_view>
 
@@ -218,35 +219,48 @@ void bush(cairo_t* cr, double cx, double baseY, double r) {
     cairo_fill(cr);
 }
 
-// The higher step of the left bank, in the bank's colours: rock with a
-// stratum, a darker right face, and grass on its top.
-void leftBankStep(cairo_t* cr) {
-    const double face[][2] = {{kLeftStepX, kLeftStepTop}, {kLeftStepX, 165},     {kLeftStepX + 1, 171},
-                              {kLeftStepX + 2, 178},      {kLeftStepX + 3, 184}, {kLeftStepX + 3, kLeftBankTop + 2}};
-    verticalGradient(cr, kLeftStepTop, kWaterBottomY, {158, 116, 74}, {92, 78, 70});
-    cairo_move_to(cr, kPlayX0, kLeftStepTop);
-    for (const auto& p : face) cairo_line_to(cr, p[0], p[1]);
-    cairo_line_to(cr, kPlayX0, kLeftBankTop + 2);
-    cairo_close_path(cr);
+// The current path filled as the banks' rock, brown fading toward the
+// water's floor from top, then clipped to it, with a stratum line at each
+// of strata from x0 to x1 dropping by drop on the way. The caller draws more
+// inside the rock and then restores the clip.
+void rockWithStrata(cairo_t* cr, double top, std::initializer_list<double> strata, double x0, double x1, double drop) {
+    verticalGradient(cr, top, kWaterBottomY, {158, 116, 74}, {92, 78, 70});
     cairo_fill_preserve(cr);
     cairo_save(cr);
     cairo_clip(cr);
     source(cr, {110, 82, 58});
     cairo_set_line_width(cr, 1.2);
-    for (const double y : {167.0, 177.0}) {
-        cairo_move_to(cr, kPlayX0, y);
-        cairo_line_to(cr, kLeftStepX + 3, y + 2);
+    for (const double y : strata) {
+        cairo_move_to(cr, x0, y);
+        cairo_line_to(cr, x1, y + drop);
         cairo_stroke(cr);
     }
+}
+
+// The grass along a bank's top, from x0 to x1.
+void grassTop(cairo_t* cr, double x0, double x1, double top) {
+    source(cr, {92, 156, 70});
+    cairo_rectangle(cr, x0, top - 3, x1 - x0, 5);
+    cairo_fill(cr);
+}
+
+// The higher step of the left bank, in the bank's colours: rock with a
+// stratum, a darker right face, and grass on its top.
+void leftBankStep(cairo_t* cr) {
+    const double face[][2] = {{kLeftStepX, kLeftStepTop}, {kLeftStepX, 165},     {kLeftStepX + 1, 171},
+                              {kLeftStepX + 2, 178},      {kLeftStepX + 3, 184}, {kLeftStepX + 3, kLeftBankTop + 2}};
+    cairo_move_to(cr, kPlayX0, kLeftStepTop);
+    for (const auto& p : face) cairo_line_to(cr, p[0], p[1]);
+    cairo_line_to(cr, kPlayX0, kLeftBankTop + 2);
+    cairo_close_path(cr);
+    rockWithStrata(cr, kLeftStepTop, {167.0, 177.0}, kPlayX0, kLeftStepX + 3, 2);
     // the shaded right face, one pixel wide inside its edge
     cairo_set_line_width(cr, 2);
     cairo_move_to(cr, face[0][0], face[0][1]);
     for (const auto& p : face) cairo_line_to(cr, p[0], p[1]);
     cairo_stroke(cr);
     cairo_restore(cr);
-    source(cr, {92, 156, 70});
-    cairo_rectangle(cr, kPlayX0, kLeftStepTop - 3, kLeftStepX - kPlayX0, 5);
-    cairo_fill(cr);
+    grassTop(cr, kPlayX0, kLeftStepX, kLeftStepTop);
 }
 
 void drawScene(cairo_t* cr) {
@@ -308,37 +322,24 @@ void drawScene(cairo_t* cr) {
     }
 
     // the two banks: cliffs whose rock faces run down into the water
-    const double faceStrata[] = {200, 214, 229, 246, 264, 284};
     for (int side = 0; side < 2; ++side) {
         const double edge = side == 0 ? kPlayX0 : kPlayX1;
         const double x = side == 0 ? kLeftBankX : kRightBankX;
         const double top = side == 0 ? kLeftBankTop : kRightBankTop;
         const double out = side == 0 ? 1 : -1;  // toward the water
-        verticalGradient(cr, top, kWaterBottomY, {158, 116, 74}, {92, 78, 70});
         cairo_move_to(cr, edge, top);
         cairo_line_to(cr, x, top);
         cairo_curve_to(cr, x + 4 * out, 220, x - 6 * out, 270, x - 14 * out, kWaterBottomY);
         cairo_line_to(cr, edge, kWaterBottomY);
         cairo_close_path(cr);
-        cairo_fill_preserve(cr);
-        cairo_save(cr);
-        cairo_clip(cr);
-        source(cr, {110, 82, 58});
-        cairo_set_line_width(cr, 1.2);
-        for (double y : faceStrata) {
-            cairo_move_to(cr, edge, y);
-            cairo_line_to(cr, x + 10 * out, y + 3);
-            cairo_stroke(cr);
-        }
+        rockWithStrata(cr, top, {200, 214, 229, 246, 264, 284}, edge, x + 10 * out, 3);
         // the part of the rock under water, seen through it
         cairo_set_source_rgba(cr, 150 / 255.0, 206 / 255.0, 232 / 255.0, 0.45);
         cairo_rectangle(cr, kPlayX0, kSurfaceY, kPlayX1 - kPlayX0, kWaterBottomY - kSurfaceY);
         cairo_fill(cr);
         cairo_restore(cr);
         // grass on top
-        source(cr, {92, 156, 70});
-        cairo_rectangle(cr, std::min(edge, x), top - 3, std::abs(x - edge), 5);
-        cairo_fill(cr);
+        grassTop(cr, std::min(edge, x), std::max(edge, x), top);
     }
     // the water surface
     source(cr, {236, 248, 252});
