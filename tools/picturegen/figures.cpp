@@ -492,18 +492,18 @@ struct TurtlePictures {
     bool facesRight;
     Box shellRest, headRest;     // pose 0: head lowered into the water
     Box shellUp, headUp;         // pose 1: neck stretched up, head raised
-    Pt ripple;                   // pose 0: centre of the ripple where the neck goes into the water
+    int surface;                 // pose 0: the top row of the water line the head dips below
     double diveTilt;             // pose 2: degrees the turtle is tipped head first
     std::vector<Box> underFeet;  // poses 0 and 1: where the porter's feet stand on the shell, its light edge left out
 };
 
 // clang-format off
 const TurtlePictures kTurtles[5] = {
-    {false, {12, 38, 5, 22}, {5, 16, 19, 28}, {12, 38, 5, 22}, {1, 16, 1, 15}, {15.5, 23.5}, 42, {}},
-    {false, {13, 39, 4, 20}, {6, 17, 17, 28}, {14, 40, 6, 22}, {3, 18, 2, 16}, {16.5, 23.5}, 44, {}},
-    {false, {12, 39, 6, 23}, {5, 16, 20, 29}, {12, 39, 6, 23}, {2, 16, 1, 16}, {15.5, 25.5}, 50, {{20, 20, 5, 5}}},
-    {true,  {1, 27, 6, 23}, {24, 35, 19, 28}, {1, 27, 6, 23}, {24, 38, 0, 15}, {24.5, 24.5}, 47, {{11, 13, 5, 5}}},
-    {true,  {0, 26, 10, 26}, {23, 35, 22, 31}, {0, 26, 10, 26}, {23, 36, 2, 19}, {24.5, 27.5}, 46, {}},
+    {false, {12, 38, 5, 22}, {8, 19, 19, 28}, {12, 38, 5, 22}, {1, 16, 1, 15}, 23, 42, {}},
+    {false, {13, 39, 4, 20}, {9, 20, 17, 28}, {14, 40, 6, 22}, {3, 18, 2, 16}, 23, 44, {}},
+    {false, {12, 39, 6, 23}, {8, 19, 20, 29}, {12, 39, 6, 23}, {2, 16, 1, 16}, 25, 50, {{20, 20, 5, 5}}},
+    {true,  {1, 27, 6, 23}, {21, 32, 19, 28}, {1, 27, 6, 23}, {24, 38, 0, 15}, 24, 47, {{11, 13, 5, 5}}},
+    {true,  {0, 26, 10, 26}, {20, 32, 22, 31}, {0, 26, 10, 26}, {23, 36, 2, 19}, 27, 46, {}},
 };
 // clang-format on
 
@@ -545,17 +545,25 @@ Figure turtleFigure(int turtle, int pose, const Box& extent) {
                               drawShell(pen);
                           },
                           pose == 0 ? t.shellRest : t.shellUp});
-    if (pose == 0)
-        // a small wave on the water beside the dipped head, so that the head
-        // is seen to be under the surface and not pecking at the ground
-        f.elements.push_back({[at = t.ripple](Pen& pen) {
+    if (pose == 0) {
+        // the water's surface: a thin wavy line running level across the
+        // whole turtle at the height of its neck, so that the shell is seen
+        // afloat on it and the dipped head under it
+        constexpr std::string_view kCrest = "..##..", kTrough = "##..##";
+        const Box& e = extent;
+        std::string crest, trough;
+        for (int x = e.x0; x <= e.x1; ++x) {
+            const auto i = static_cast<std::size_t>((x - e.x0) % static_cast<int>(kCrest.size()));
+            crest += kCrest[i];
+            trough += kTrough[i];
+        }
+        const Pt at{e.x0 + (boxWidth(e) - 1) / 2 + 0.5, t.surface + 0.5};
+        f.elements.push_back({[crest, trough, at](Pen& pen) {
                                   pen.colour(kInk);
-                                  pen.pixels(at, {".##.##.", "#..#..#"});
+                                  pen.pixels(at, {std::string_view(crest), std::string_view(trough)});
                               },
-                              t.headRest.x0 < t.shellRest.x0
-                                  ? Box{t.headRest.x0, t.shellRest.x1, t.shellRest.y0, t.headRest.y1}
-                                  : Box{t.shellRest.x0, t.headRest.x1, t.shellRest.y0, t.headRest.y1},
-                              Element::Place::Pixels});
+                              Box{e.x0, e.x1, t.surface, t.surface + 1}, Element::Place::Pixels});
+    }
     return f;
 }
 
