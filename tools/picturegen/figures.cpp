@@ -173,29 +173,33 @@ constexpr Box kHelperBox{0, 24, 3, 30};
 
 void drawHelper(Pen& pen) {
     pen.colour(kInk);
+    // the top edge of the ledge he stands on, one thin line under his feet
+    pen.pixels({5.5, 30.5}, {"###########"});
     // legs apart and straight, feet flat and pointing right, the back heel at
     // the picture's edge
-    const Pt hip{4.4, 19.2};
+    const Pt hip{4.0, 18.6};
     pen.line({hip, {2.4, 23.8}, {1.0, 28.2}}, 1.8);
-    pen.line({hip, {5.6, 23.8}, {6.2, 28.2}}, 1.8);
+    pen.line({hip, {5.4, 23.8}, {6.2, 28.2}}, 1.8);
     pen.line({{0.3, 28.6}, {2.6, 28.6}}, 1.6);
     pen.line({{5.8, 28.6}, {8.4, 28.6}}, 1.6);
-    // the body bent forward over the porter, the head forward on its neck
-    const Pt shoulder{9.0, 13.6}, head{11.6, 7.3};
+    // the back straight and bent forward over the parcel, the head forward
+    // on its neck
+    const Pt shoulder{10.0, 12.6}, head{12.4, 7.3};
     pen.line({hip, shoulder}, 3.0);
     pen.line({shoulder, head}, 2.0);
     pen.colour(kShade);
-    pen.line({{3.6, 17.8}, {6.2, 17.0}}, 1.0);  // belt
+    pen.line({{3.4, 17.0}, {5.8, 16.0}}, 1.0);  // belt
     pen.colour(kInk);
-    // both arms reaching down, the hands on the parcel's top
-    pen.line({shoulder, {11.4, 18.0}, {13.4, 22.4}}, 1.6);
-    pen.line({shoulder, {15.0, 16.2}, {18.8, 22.4}}, 1.6);
-    pen.ellipse({13.6, 23.0}, 1.6, 1.1, 0);
-    pen.ellipse({19.2, 23.0}, 1.6, 1.1, 0);
+    // both arms held straight down to the parcel's top, the hands laid open
+    // and flat on it, fingers forward
+    pen.line({shoulder, {13.4, 21.8}}, 1.6);
+    pen.line({shoulder, {18.4, 21.8}}, 1.6);
+    pen.pixels({14.0, 22.5}, {"###..", "#####"});
+    pen.pixels({19.0, 22.5}, {"###..", "#####"});
     pen.disc(head, 4.2);
-    pen.ellipse({15.6, 8.0}, 1.2, 1.0, 0);  // nose
+    pen.ellipse({16.4, 8.0}, 1.2, 1.0, 0);  // nose
     pen.colour(kWhite);
-    pen.pixels({13.6, 6.5}, {"#"});
+    pen.pixels({14.4, 6.5}, {"#"});
 }
 
 const PorterPicture& porterPicture(int index) {
@@ -331,22 +335,27 @@ enum class ReceiverLegs { Apart, Striding };
 
 void drawReceiverBody(Pen& pen, ReceiverLegs legs) {
     pen.colour(kInk);
-    // the front leg stepped out forward, feet pointing left
-    pen.line({{33, 32}, {28, 37}, {22, 42.5}}, kLegWidth);
-    pen.line({{22, 42.5}, {16, 42.5}}, 2.2);
     if (legs == ReceiverLegs::Apart) {
+        // the front leg stepped out forward, feet pointing left
+        pen.line({{33, 32}, {28, 37}, {22, 42.5}}, kLegWidth);
+        pen.line({{22, 42.5}, {16, 42.5}}, 2.2);
         pen.line({{33, 32}, {40, 37}, {47.5, 42.5}}, kLegWidth);
         pen.line({{47.5, 42.5}, {42, 42.5}}, 2.2);  // the back foot, too, toes forward from the heel
     } else {
-        // walking off to the left with the parcel: the back leg straight
-        // under him, its foot too pointing forward from the heel
-        pen.line({{33, 32}, {35, 37}, {36.5, 42.5}}, kLegWidth);
-        pen.line({{37.5, 42.5}, {31, 42.5}}, 2.2);
+        // walking off to the left with the parcel: the front knee bent
+        // forward ahead of him, the back leg stretched out behind, both feet
+        // pointing forward from the heel
+        pen.line({{33, 32}, {25.5, 35.5}, {22, 42.5}}, kLegWidth);
+        pen.line({{22, 42.5}, {16, 42.5}}, 2.2);
+        pen.line({{33, 32}, {37.5, 37}, {41, 42.5}}, kLegWidth);
+        pen.line({{41.5, 42.5}, {36, 42.5}}, 2.2);
     }
     // neck, and a slim tunic in a slightly tinted dark
     pen.line({{31, 18}, {32.5, 24}}, 2.6);
     pen.colour(kNavy);
     pen.line({{32.5, 24}, {33, 31.5}}, kBodyWidth + 0.4);
+    // his chest and belly rounded out in front, toward the left, the back flat
+    pen.ellipse({31.2, 27.4}, 3.2, 4.0, 0);
     pen.colour(kShade);
     pen.line({{30.5, 30.5}, {35.5, 30.5}}, 1.0);
     // big head with a nose and a cap whose peak points forward
@@ -372,11 +381,12 @@ constexpr Box kReceiverReach{11, 33, 22, 40};
 void drawReceiverReach(Pen& pen) {
     pen.colour(kInk);
     const Pt shoulder{31.5, 24.5};
-    pen.line({shoulder, {28.0, 30.0}, {19.0, 35.0}}, kLegWidth + 1.2);
-    // the open hand, as big as the porter's head is wide: the thumb up, the
-    // palm, and the four fingers together pointing forward and down
-    pen.pixels({15.5, 35.5},
-               {"....##...", "....##...", "...#####.", "#########", "########.", ".######..", "..###...."});
+    pen.line({shoulder, {27.0, 29.0}, {19.0, 32.0}}, kLegWidth + 1.2);
+    // the open hand, as big as the porter's head is wide, held out palm up
+    // to take the parcel: the thumb up, the palm, and the four fingers
+    // together pointing forward, their tips curled up
+    pen.pixels({15.5, 32.5},
+               {"#...##...", "#...##...", "##.#####.", "#########", ".#######.", "..#####..", "...###..."});
 }
 
 // The parcel held up behind his back: his near arm, bent at the elbow by his
