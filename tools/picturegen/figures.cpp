@@ -446,12 +446,13 @@ enum class HeadPose { Lowered, Raised };
 void drawHead(Pen& pen, HeadPose pose) {
     pen.colour(kInk);
     if (pose == HeadPose::Lowered) {
-        // resting afloat: the neck held out level from the shell's rim, the
-        // head at its end only dipped, its nose tipped down into the water
-        pen.line({{0, 0}, {-5.5, 0.2}}, 3.2);
-        pen.ellipse({-8.2, 2.6}, 3.8, 2.7, 48);
+        // resting afloat: the neck reaching forward and a little down from
+        // the shell's rim, the head at its end dipped under the water, its
+        // nose tipped down
+        pen.line({{0, 0}, {-4.5, 1.5}}, 3.2);
+        pen.ellipse({-7.0, 4.5}, 3.4, 2.6, 40);
         pen.colour(kWhite);
-        pen.pixels({-8.4, 1.2}, {"#"});
+        pen.pixels({-7.6, 3.8}, {"#"});
     } else {
         pen.line({{0, 0}, {-3, -3.5}, {-5, -8}}, 3.6);
         pen.ellipse({-7.5, -10.5}, 4.3, 3.0, -12);
@@ -558,21 +559,21 @@ Figure turtleFigure(int turtle, int pose, const Box& extent) {
     if (pose == 0) {
         // the water's surface: a thin wavy line running level across the
         // whole turtle at the height of its neck, so that the shell is seen
-        // afloat on it and the dipped head under it
-        constexpr std::string_view kCrest = "..##..", kTrough = "##..##";
+        // afloat on it and the dipped head under it; one pixel a column, a
+        // crest every six
+        constexpr std::array<std::string_view, 3> kWave = {".##...", "#..#..", "....##"};
         const Box& e = extent;
-        std::string crest, trough;
-        for (int x = e.x0; x <= e.x1; ++x) {
-            const auto i = static_cast<std::size_t>((x - e.x0) % static_cast<int>(kCrest.size()));
-            crest += kCrest[i];
-            trough += kTrough[i];
-        }
-        const Pt at{e.x0 + (boxWidth(e) - 1) / 2 + 0.5, t.surface + 0.5};
-        f.elements.push_back({[crest, trough, at](Pen& pen) {
-                                  pen.colour(kInk);
-                                  pen.pixels(at, {std::string_view(crest), std::string_view(trough)});
-                              },
-                              Box{e.x0, e.x1, t.surface, t.surface + 1}, Element::Place::Pixels});
+        std::array<std::string, 3> rows;
+        for (int x = e.x0; x <= e.x1; ++x)
+            for (std::size_t r = 0; r < rows.size(); ++r)
+                rows[r] += kWave[r][static_cast<std::size_t>((x - e.x0) % static_cast<int>(kWave[r].size()))];
+        const Pt at{e.x0 + (boxWidth(e) - 1) / 2 + 0.5, t.surface + 1.5};
+        f.elements.push_back(
+            {[rows, at](Pen& pen) {
+                 pen.colour(kInk);
+                 pen.pixels(at, {std::string_view(rows[0]), std::string_view(rows[1]), std::string_view(rows[2])});
+             },
+             Box{e.x0, e.x1, t.surface, t.surface + 2}, Element::Place::Pixels});
     }
     return f;
 }
