@@ -389,22 +389,22 @@ void drawReceiverReach(Pen& pen) {
                {"#...##...", "#...##...", "##.#####.", "#########", ".#######.", "..#####..", "...###..."});
 }
 
-// The parcel held up behind his back: his near arm, bent at the elbow by his
-// side, raises its forearm upright behind him, and the parcel sits level on
-// the flat palm of his hand at the height of his head, clear of it; the far
-// arm is hidden behind him.
+// The parcel held up behind his back: his near arm, bent back at the elbow
+// by his side, raises its forearm behind him, and the parcel sits level on
+// the flat palm of his hand just behind his shoulders, clear of his head;
+// the far arm is hidden behind him.
 constexpr Box kReceiverCarry{30, 58, 3, 43};
 
-void drawReceiverParcel(Pen& pen) { drawParcel(pen, 40, 7, 59, 17.5); }
+void drawReceiverParcel(Pen& pen) { drawParcel(pen, 40, 13, 59, 23.5); }
 
 void drawReceiverCarry(Pen& pen) {
     pen.colour(kNavy);
     pen.disc({35.0, 25.5}, 2.6);  // his shoulder
     pen.colour(kInk);
-    pen.line({{35.0, 25.5}, {41.0, 31.0}, {46.0, 20.0}}, 2.8);
+    pen.line({{35.0, 25.5}, {40.0, 32.5}, {46.0, 26.0}}, 2.8);
     // the palm flat under the parcel, the whole hand against its bottom; the
     // light edge along the palm's top keeps the hand apart from the box
-    pen.pixels({46.0, 18.5}, {"#######", ".#####."});
+    pen.pixels({46.0, 24.5}, {"#######", ".#####."});
 }
 
 Figure receiverFigure(int index) {
