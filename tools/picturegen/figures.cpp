@@ -163,10 +163,12 @@ constexpr PorterPicture kPorterPictures[] = {
 
 // The helper at the upper left, up on the bank behind the porter, seen from
 // the side and facing right: a thin-limbed man standing with his feet apart,
-// bent over at the hips, his arms reaching down and his two hands resting on
-// the top of the parcel he has lowered onto the porter, one on its near
-// corner, one further along; nothing else of him touches the porter or the
-// parcel. The ground he stands on is the bank of the background. Drawn in
+// bent over at the hips with his back straight, his arms held straight down
+// and his two open hands resting on the top of the parcel he has lowered
+// onto the porter, one on its near corner, one further along; nothing else
+// of him touches the porter or the parcel. He stands on the rock step of the
+// background, whose top edge the picture draws as a thin line under his
+// feet, so that he stands on something in the picture alone too. Drawn in
 // picture pixels; his back heel reaches the picture's left edge and his head
 // its top row.
 constexpr Box kHelperBox{0, 24, 3, 30};
