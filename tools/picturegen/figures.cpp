@@ -163,39 +163,45 @@ constexpr PorterPicture kPorterPictures[] = {
 
 // The helper at the upper left, up on the bank behind the porter, seen from
 // the side and facing right: a thin-limbed man standing with his feet apart,
-// bent over at the hips, his arms reaching down and his two hands resting on
-// the top of the parcel he has lowered onto the porter, one on its near
-// corner, one further along; nothing else of him touches the porter or the
-// parcel. The ground he stands on is the bank of the background. Drawn in
+// bent over at the hips with his back straight, his arms held straight down
+// and his two open hands resting on the top of the parcel he has lowered
+// onto the porter, one on its near corner, one further along; nothing else
+// of him touches the porter or the parcel. He stands on the rock step of the
+// background, whose top edge the picture draws as a thin line under his
+// feet, so that he stands on something in the picture alone too. Drawn in
 // picture pixels; his back heel reaches the picture's left edge and his head
 // its top row.
 constexpr Box kHelperBox{0, 24, 3, 30};
 
 void drawHelper(Pen& pen) {
     pen.colour(kInk);
+    // the top edge of the ledge he stands on, one thin line under his feet
+    pen.pixels({5.5, 30.5}, {"###########"});
     // legs apart and straight, feet flat and pointing right, the back heel at
     // the picture's edge
-    const Pt hip{4.4, 19.2};
+    const Pt hip{4.0, 18.6};
     pen.line({hip, {2.4, 23.8}, {1.0, 28.2}}, 1.8);
-    pen.line({hip, {5.6, 23.8}, {6.2, 28.2}}, 1.8);
+    pen.line({hip, {5.4, 23.8}, {6.2, 28.2}}, 1.8);
     pen.line({{0.3, 28.6}, {2.6, 28.6}}, 1.6);
     pen.line({{5.8, 28.6}, {8.4, 28.6}}, 1.6);
-    // the body bent forward over the porter, the head forward on its neck
-    const Pt shoulder{9.0, 13.6}, head{11.6, 7.3};
+    // the back straight and bent forward over the parcel, the head forward
+    // on its neck
+    const Pt shoulder{10.0, 12.6}, head{12.4, 7.3};
     pen.line({hip, shoulder}, 3.0);
     pen.line({shoulder, head}, 2.0);
     pen.colour(kShade);
-    pen.line({{3.6, 17.8}, {6.2, 17.0}}, 1.0);  // belt
+    pen.line({{3.4, 17.0}, {5.8, 16.0}}, 1.0);  // belt
     pen.colour(kInk);
-    // both arms reaching down, the hands on the parcel's top
-    pen.line({shoulder, {11.4, 18.0}, {13.4, 22.4}}, 1.6);
-    pen.line({shoulder, {15.0, 16.2}, {18.8, 22.4}}, 1.6);
-    pen.ellipse({13.6, 23.0}, 1.6, 1.1, 0);
-    pen.ellipse({19.2, 23.0}, 1.6, 1.1, 0);
+    // both arms held straight down to the parcel's top, the hands laid open
+    // and flat on it, fingers forward
+    pen.line({shoulder, {13.4, 21.8}}, 1.6);
+    pen.line({shoulder, {18.4, 21.8}}, 1.6);
+    pen.pixels({14.0, 22.5}, {"###..", "#####"});
+    pen.pixels({19.0, 22.5}, {"###..", "#####"});
     pen.disc(head, 4.2);
-    pen.ellipse({15.6, 8.0}, 1.2, 1.0, 0);  // nose
+    pen.ellipse({16.4, 8.0}, 1.2, 1.0, 0);  // nose
     pen.colour(kWhite);
-    pen.pixels({13.6, 6.5}, {"#"});
+    pen.pixels({14.4, 6.5}, {"#"});
 }
 
 const PorterPicture& porterPicture(int index) {
@@ -331,22 +337,27 @@ enum class ReceiverLegs { Apart, Striding };
 
 void drawReceiverBody(Pen& pen, ReceiverLegs legs) {
     pen.colour(kInk);
-    // the front leg stepped out forward, feet pointing left
-    pen.line({{33, 32}, {28, 37}, {22, 42.5}}, kLegWidth);
-    pen.line({{22, 42.5}, {16, 42.5}}, 2.2);
     if (legs == ReceiverLegs::Apart) {
+        // the front leg stepped out forward, feet pointing left
+        pen.line({{33, 32}, {28, 37}, {22, 42.5}}, kLegWidth);
+        pen.line({{22, 42.5}, {16, 42.5}}, 2.2);
         pen.line({{33, 32}, {40, 37}, {47.5, 42.5}}, kLegWidth);
         pen.line({{47.5, 42.5}, {42, 42.5}}, 2.2);  // the back foot, too, toes forward from the heel
     } else {
-        // walking off to the left with the parcel: the back leg straight
-        // under him, its foot too pointing forward from the heel
-        pen.line({{33, 32}, {35, 37}, {36.5, 42.5}}, kLegWidth);
-        pen.line({{37.5, 42.5}, {31, 42.5}}, 2.2);
+        // walking off to the left with the parcel: the front knee bent
+        // forward ahead of him, the back leg stretched out behind, both feet
+        // pointing forward from the heel
+        pen.line({{33, 32}, {25.5, 35.5}, {22, 42.5}}, kLegWidth);
+        pen.line({{22, 42.5}, {16, 42.5}}, 2.2);
+        pen.line({{33, 32}, {37.5, 37}, {41, 42.5}}, kLegWidth);
+        pen.line({{41.5, 42.5}, {36, 42.5}}, 2.2);
     }
     // neck, and a slim tunic in a slightly tinted dark
     pen.line({{31, 18}, {32.5, 24}}, 2.6);
     pen.colour(kNavy);
     pen.line({{32.5, 24}, {33, 31.5}}, kBodyWidth + 0.4);
+    // his chest and belly rounded out in front, toward the left, the back flat
+    pen.ellipse({31.2, 27.4}, 3.2, 4.0, 0);
     pen.colour(kShade);
     pen.line({{30.5, 30.5}, {35.5, 30.5}}, 1.0);
     // big head with a nose and a cap whose peak points forward
@@ -372,29 +383,30 @@ constexpr Box kReceiverReach{11, 33, 22, 40};
 void drawReceiverReach(Pen& pen) {
     pen.colour(kInk);
     const Pt shoulder{31.5, 24.5};
-    pen.line({shoulder, {28.0, 30.0}, {19.0, 35.0}}, kLegWidth + 1.2);
-    // the open hand, as big as the porter's head is wide: the thumb up, the
-    // palm, and the four fingers together pointing forward and down
-    pen.pixels({15.5, 35.5},
-               {"....##...", "....##...", "...#####.", "#########", "########.", ".######..", "..###...."});
+    pen.line({shoulder, {27.0, 29.0}, {19.0, 32.0}}, kLegWidth + 1.2);
+    // the open hand, as big as the porter's head is wide, held out palm up
+    // to take the parcel: the thumb up, the palm, and the four fingers
+    // together pointing forward, their tips curled up
+    pen.pixels({15.5, 32.5},
+               {"#...##...", "#...##...", "##.#####.", "#########", ".#######.", "..#####..", "...###..."});
 }
 
-// The parcel held up behind his back: his near arm, bent at the elbow by his
-// side, raises its forearm upright behind him, and the parcel sits level on
-// the flat palm of his hand at the height of his head, clear of it; the far
-// arm is hidden behind him.
+// The parcel held up behind his back: his near arm, bent back at the elbow
+// by his side, raises its forearm behind him, and the parcel sits level on
+// the flat palm of his hand just behind his shoulders, clear of his head;
+// the far arm is hidden behind him.
 constexpr Box kReceiverCarry{30, 58, 3, 43};
 
-void drawReceiverParcel(Pen& pen) { drawParcel(pen, 40, 7, 59, 17.5); }
+void drawReceiverParcel(Pen& pen) { drawParcel(pen, 40, 13, 59, 23.5); }
 
 void drawReceiverCarry(Pen& pen) {
     pen.colour(kNavy);
     pen.disc({35.0, 25.5}, 2.6);  // his shoulder
     pen.colour(kInk);
-    pen.line({{35.0, 25.5}, {41.0, 31.0}, {46.0, 20.0}}, 2.8);
+    pen.line({{35.0, 25.5}, {40.0, 32.5}, {46.0, 26.0}}, 2.8);
     // the palm flat under the parcel, the whole hand against its bottom; the
     // light edge along the palm's top keeps the hand apart from the box
-    pen.pixels({46.0, 18.5}, {"#######", ".#####."});
+    pen.pixels({46.0, 24.5}, {"#######", ".#####."});
 }
 
 Figure receiverFigure(int index) {
@@ -436,12 +448,13 @@ enum class HeadPose { Lowered, Raised };
 void drawHead(Pen& pen, HeadPose pose) {
     pen.colour(kInk);
     if (pose == HeadPose::Lowered) {
-        // resting afloat: the neck held out level from the shell's rim, the
-        // head at its end only dipped, its nose tipped down into the water
-        pen.line({{0, 0}, {-5.5, 0.2}}, 3.2);
-        pen.ellipse({-8.2, 2.6}, 3.8, 2.7, 48);
+        // resting afloat: the neck reaching forward and a little down from
+        // the shell's rim, the head at its end dipped under the water, its
+        // nose tipped down
+        pen.line({{0, 0}, {-4.5, 1.5}}, 3.2);
+        pen.ellipse({-7.0, 4.5}, 3.4, 2.6, 40);
         pen.colour(kWhite);
-        pen.pixels({-8.4, 1.2}, {"#"});
+        pen.pixels({-7.6, 3.8}, {"#"});
     } else {
         pen.line({{0, 0}, {-3, -3.5}, {-5, -8}}, 3.6);
         pen.ellipse({-7.5, -10.5}, 4.3, 3.0, -12);
@@ -492,18 +505,18 @@ struct TurtlePictures {
     bool facesRight;
     Box shellRest, headRest;     // pose 0: head lowered into the water
     Box shellUp, headUp;         // pose 1: neck stretched up, head raised
-    Pt ripple;                   // pose 0: centre of the ripple where the neck goes into the water
+    int surface;                 // pose 0: the top row of the water line the head dips below
     double diveTilt;             // pose 2: degrees the turtle is tipped head first
     std::vector<Box> underFeet;  // poses 0 and 1: where the porter's feet stand on the shell, its light edge left out
 };
 
 // clang-format off
 const TurtlePictures kTurtles[5] = {
-    {false, {12, 38, 5, 22}, {5, 16, 19, 28}, {12, 38, 5, 22}, {1, 16, 1, 15}, {15.5, 23.5}, 42, {}},
-    {false, {13, 39, 4, 20}, {6, 17, 17, 28}, {14, 40, 6, 22}, {3, 18, 2, 16}, {16.5, 23.5}, 44, {}},
-    {false, {12, 39, 6, 23}, {5, 16, 20, 29}, {12, 39, 6, 23}, {2, 16, 1, 16}, {15.5, 25.5}, 50, {{20, 20, 5, 5}}},
-    {true,  {1, 27, 6, 23}, {24, 35, 19, 28}, {1, 27, 6, 23}, {24, 38, 0, 15}, {24.5, 24.5}, 47, {{11, 13, 5, 5}}},
-    {true,  {0, 26, 10, 26}, {23, 35, 22, 31}, {0, 26, 10, 26}, {23, 36, 2, 19}, {24.5, 27.5}, 46, {}},
+    {false, {12, 38, 5, 22}, {8, 19, 19, 28}, {12, 38, 5, 22}, {1, 16, 1, 15}, 23, 42, {}},
+    {false, {13, 39, 4, 20}, {9, 20, 17, 28}, {14, 40, 6, 22}, {3, 18, 2, 16}, 23, 44, {}},
+    {false, {12, 39, 6, 23}, {8, 19, 20, 29}, {12, 39, 6, 23}, {2, 16, 1, 16}, 25, 50, {{20, 20, 5, 5}}},
+    {true,  {1, 27, 6, 23}, {21, 32, 19, 28}, {1, 27, 6, 23}, {24, 38, 0, 15}, 24, 47, {{11, 13, 5, 5}}},
+    {true,  {0, 26, 10, 26}, {20, 32, 22, 31}, {0, 26, 10, 26}, {23, 36, 2, 19}, 27, 46, {}},
 };
 // clang-format on
 
@@ -545,17 +558,25 @@ Figure turtleFigure(int turtle, int pose, const Box& extent) {
                               drawShell(pen);
                           },
                           pose == 0 ? t.shellRest : t.shellUp});
-    if (pose == 0)
-        // a small wave on the water beside the dipped head, so that the head
-        // is seen to be under the surface and not pecking at the ground
-        f.elements.push_back({[at = t.ripple](Pen& pen) {
-                                  pen.colour(kInk);
-                                  pen.pixels(at, {".##.##.", "#..#..#"});
-                              },
-                              t.headRest.x0 < t.shellRest.x0
-                                  ? Box{t.headRest.x0, t.shellRest.x1, t.shellRest.y0, t.headRest.y1}
-                                  : Box{t.shellRest.x0, t.headRest.x1, t.shellRest.y0, t.headRest.y1},
-                              Element::Place::Pixels});
+    if (pose == 0) {
+        // the water's surface: a thin wavy line running level across the
+        // whole turtle at the height of its neck, so that the shell is seen
+        // afloat on it and the dipped head under it; one pixel a column, a
+        // crest every six
+        constexpr std::array<std::string_view, 3> kWave = {".##...", "#..#..", "....##"};
+        const Box& e = extent;
+        std::array<std::string, 3> rows;
+        for (int x = e.x0; x <= e.x1; ++x)
+            for (std::size_t r = 0; r < rows.size(); ++r)
+                rows[r] += kWave[r][static_cast<std::size_t>((x - e.x0) % static_cast<int>(kWave[r].size()))];
+        const Pt at{e.x0 + (boxWidth(e) - 1) / 2 + 0.5, t.surface + 1.5};
+        f.elements.push_back(
+            {[rows, at](Pen& pen) {
+                 pen.colour(kInk);
+                 pen.pixels(at, {std::string_view(rows[0]), std::string_view(rows[1]), std::string_view(rows[2])});
+             },
+             Box{e.x0, e.x1, t.surface, t.surface + 2}, Element::Place::Pixels});
+    }
     return f;
 }
 
