@@ -464,22 +464,27 @@ void drawHead(Pen& pen, HeadPose pose) {
 }
 
 // The turtle diving head first, seen from above its back as it tips away
-// from the surface: the oval shell with its scutes, the head stretched out in
-// front on a short thick neck, the two broad front flippers swept back along
-// its sides and the two small rear flippers at the back. Drawn facing left,
-// before it is tipped, in turtle units.
+// from the surface: the oval shell with its scutes, the big round head held
+// straight out in front on a short neck with an eye on each side, the two
+// long front paddles swept back from beside the neck, the two small rear
+// flippers and the pointed tail at the back. Drawn facing left, before it is
+// tipped, in turtle units.
 void drawDivingTurtle(Pen& pen) {
     pen.colour(kInk);
-    // front flippers: long slim paddles reaching forward beside the head,
-    // rear flippers small, so that none of them can pass for the head
-    pen.ellipse({-7.0, -10.5}, 6.4, 3.0, 30);
-    pen.ellipse({-7.0, 10.5}, 6.4, 3.0, -30);
-    pen.ellipse({10.0, -7.0}, 3.2, 1.9, -40);
-    pen.ellipse({10.0, 7.0}, 3.2, 1.9, 40);
-    pen.polygon({{11.5, -1.0}, {15.0, 0}, {11.5, 1.0}});  // tail
-    pen.line({{-10, 0}, {-16, 0}}, 4.0);                  // the neck
-    // the head: big and round, plainly wider than the neck
-    pen.ellipse({-19.5, 0}, 5.4, 5.0, 0);
+    // front flippers: long slim paddles swept back from beside the neck,
+    // well clear of the head; rear flippers small, so that none of them can
+    // pass for the head
+    pen.ellipse({-2.5, -11.0}, 7.5, 2.2, -28);
+    pen.ellipse({-2.5, 11.0}, 7.5, 2.2, 28);
+    // their roots under the rim, leaving no pinhole between paddle and shell
+    pen.polygon({{-8.5, -5.5}, {3.0, -11.5}, {2.0, -8.0}});
+    pen.polygon({{-8.5, 5.5}, {3.0, 11.5}, {2.0, 8.0}});
+    pen.ellipse({10.0, -6.5}, 2.8, 1.6, 40);
+    pen.ellipse({10.0, 6.5}, 2.8, 1.6, -40);
+    pen.polygon({{11.0, -1.8}, {17.5, 0}, {11.0, 1.8}});  // tail
+    pen.line({{-10, 0}, {-18, 0}}, 4.4);                  // the neck
+    // the head: big and round, plainly wider than the neck and any flipper
+    pen.ellipse({-23.0, 0}, 6.0, 5.6, 0);
     pen.ellipse({0, 0}, 12.5, 8.6, 0);  // shell
     pen.colour(kShade);
     // the shell's rim, and a row of scutes down the middle of the back
@@ -491,8 +496,8 @@ void drawDivingTurtle(Pen& pen) {
     pen.line({{-2, -2.6}, {-2, 2.6}}, 1.1);
     pen.line({{2.5, -2.6}, {2.5, 2.6}}, 1.1);
     pen.colour(kWhite);
-    pen.pixels({-21.0, -2.4}, {"##", "##"});
-    pen.pixels({-21.0, 2.4}, {"##", "##"});
+    pen.pixels({-24.4, -3.0}, {"#"});
+    pen.pixels({-24.4, 3.0}, {"#"});
 }
 
 void mirrorIf(Pen& pen, bool facesRight) {
