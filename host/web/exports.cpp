@@ -1,6 +1,7 @@
 // What the page calls: the compiled-in background for the browser to decode,
-// the start, key-downs, timer wake-ups, the rules' key roles and the
-// core's check of the sound's bytes. Every call but morvaine_key returns at
+// the decoded pictures' block to keep and to take back, the start,
+// key-downs, timer wake-ups, the rules' key roles and the core's check of
+// the sound's bytes. Every call but morvaine_key returns at
 // once; morvaine_key may be suspended while a sound plays, and the page calls
 // nothing else meanwhile.
 #include "host/web/exports.h"
@@ -22,6 +23,12 @@ const morvaine::EmbeddedFile* backgroundFile() {
     for (const morvaine::EmbeddedFile& f : morvaine::embeddedPictures())
         if (f.name == "background.jpg") return &f;
     return nullptr;
+}
+
+// The pictures' block on its way to or from the page.
+std::vector<std::uint32_t>& pictureBlock() {
+    static std::vector<std::uint32_t> block;
+    return block;
 }
 
 // The sound file's bytes while the core checks them.
@@ -68,6 +75,34 @@ EMSCRIPTEN_KEEPALIVE int morvaine_background_file_size() {
 EMSCRIPTEN_KEEPALIVE std::uint32_t* morvaine_background_buffer(int width, int height) {
     return morvaine::pageGame().backgroundBuffer(width, height);
 }
+
+// The decoded pictures kept between visits (page/picture_store.js), as one
+// block (scene/picture_block.h). Before the start, the page writes a kept
+// block of bytes into the buffer (nullptr for a size no block can have) and
+// hands it in: 1 when the program takes it in place of decoding, 0 when it
+// is refused. After the start, the page asks for the block of the scene's
+// pictures (its size in bytes, the bytes at morvaine_picture_block) to keep
+// it. morvaine_picture_block_free lets the block go.
+EMSCRIPTEN_KEEPALIVE std::uint32_t* morvaine_picture_block_buffer(int bytes) {
+    std::vector<std::uint32_t>& block = pictureBlock();
+    if (bytes <= 0 || bytes % 4 != 0 || bytes > (64 << 20)) return nullptr;
+    block.assign(static_cast<std::size_t>(bytes / 4), 0);
+    return block.data();
+}
+EMSCRIPTEN_KEEPALIVE void morvaine_picture_block_free() {
+    pictureBlock().clear();
+    pictureBlock().shrink_to_fit();
+}
+EMSCRIPTEN_KEEPALIVE int morvaine_take_picture_block() {
+    const bool taken = morvaine::pageGame().takePictureBlock(pictureBlock());
+    morvaine_picture_block_free();
+    return taken ? 1 : 0;
+}
+EMSCRIPTEN_KEEPALIVE int morvaine_make_picture_block() {
+    pictureBlock() = morvaine::pageGame().pictureBlock();
+    return static_cast<int>(pictureBlock().size() * 4);
+}
+EMSCRIPTEN_KEEPALIVE const std::uint32_t* morvaine_picture_block() { return pictureBlock().data(); }
 
 // 1 when the game runs, 0 (with the reason given to the page) when it can't.
 EMSCRIPTEN_KEEPALIVE int morvaine_start() { return morvaine::startPage(false, 0); }

@@ -27,11 +27,13 @@ bool WebGame::start(bool virtualClock, std::uint64_t soundMs, std::string& error
         error = "the game has started already";
         return false;
     }
-    if (pictures_->background.empty()) {
-        error = "picture background.jpg was not decoded";
-        return false;
+    if (!picturesTaken_) {
+        if (pictures_->background.empty()) {
+            error = "picture background.jpg was not decoded";
+            return false;
+        }
+        if (!decodeSpritePictures(*pictures_, error)) return false;
     }
-    if (!decodeSpritePictures(*pictures_, error)) return false;
     virtual_ = virtualClock;
     pageClock_.startNow();
     SoundPlayer* sound = &pageSound_;
@@ -48,6 +50,14 @@ bool WebGame::start(bool virtualClock, std::uint64_t soundMs, std::string& error
     });
 #endif
     return driver_->start(*this, error);
+}
+
+bool WebGame::takePictureBlock(const std::vector<std::uint32_t>& block) {
+    PictureSizes sizes;
+    std::string error;
+    if (driver_ || !scenePictureSizes(sizes, error)) return false;
+    picturesTaken_ = readPictureBlock(block.data(), block.size(), sizes, *pictures_);
+    return picturesTaken_;
 }
 
 std::uint32_t* WebGame::backgroundBuffer(int width, int height) {
