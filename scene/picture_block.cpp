@@ -1,5 +1,6 @@
 #include "scene/picture_block.h"
 
+#include <cstring>
 #include <tuple>
 
 namespace morvaine {
@@ -11,11 +12,19 @@ constexpr std::size_t kPictureCount = std::tuple_size_v<PictureSizes>;
 constexpr std::size_t kFieldsPerPicture = 4;
 constexpr std::size_t kHeaderWords = 1 + kPictureCount * kFieldsPerPicture;
 
-// FNV-1a over the words, folded to 32 bits: cheap enough for an engine that
-// interprets the program, and any changed or moved word changes it.
+// FNV-1a over the words taken two at a time, folded to 32 bits: cheap
+// enough for an engine that interprets the program, and any one changed
+// word changes it.
 std::uint32_t checkValue(const std::uint32_t* words, std::size_t count) {
+    constexpr std::uint64_t kPrime = 0x100000001B3ULL;
     std::uint64_t h = 0xCBF29CE484222325ULL;
-    for (std::size_t i = 0; i < count; ++i) h = (h ^ words[i]) * 0x100000001B3ULL;
+    std::size_t i = 0;
+    for (; i + 2 <= count; i += 2) {
+        std::uint64_t pair = 0;
+        std::memcpy(&pair, words + i, sizeof pair);
+        h = (h ^ pair) * kPrime;
+    }
+    if (i < count) h = (h ^ words[i]) * kPrime;
     return static_cast<std::uint32_t>(h ^ (h >> 32));
 }
 

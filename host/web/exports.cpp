@@ -8,7 +8,9 @@
 
 #include <emscripten.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,8 +27,18 @@ const morvaine::EmbeddedFile* backgroundFile() {
     return nullptr;
 }
 
-// The pictures' block on its way to or from the page.
-std::vector<std::uint32_t>& pictureBlock() {
+// The pictures' block on its way from the page, its words left unset until
+// the page writes them (setting them first would cost as much as the copy
+// on an engine that interprets the program), and on its way to the page.
+struct KeptBlock {
+    std::unique_ptr<std::uint32_t[]> words;
+    std::size_t count = 0;
+};
+KeptBlock& keptBlock() {
+    static KeptBlock block;
+    return block;
+}
+std::vector<std::uint32_t>& madeBlock() {
     static std::vector<std::uint32_t> block;
     return block;
 }
@@ -84,25 +96,27 @@ EMSCRIPTEN_KEEPALIVE std::uint32_t* morvaine_background_buffer(int width, int he
 // pictures (its size in bytes, the bytes at morvaine_picture_block) to keep
 // it. morvaine_picture_block_free lets the block go.
 EMSCRIPTEN_KEEPALIVE std::uint32_t* morvaine_picture_block_buffer(int bytes) {
-    std::vector<std::uint32_t>& block = pictureBlock();
+    KeptBlock& block = keptBlock();
     if (bytes <= 0 || bytes % 4 != 0 || bytes > (64 << 20)) return nullptr;
-    block.assign(static_cast<std::size_t>(bytes / 4), 0);
-    return block.data();
-}
-EMSCRIPTEN_KEEPALIVE void morvaine_picture_block_free() {
-    pictureBlock().clear();
-    pictureBlock().shrink_to_fit();
+    block.count = static_cast<std::size_t>(bytes / 4);
+    block.words.reset(new std::uint32_t[block.count]);  // NOLINT(cppcoreguidelines-owning-memory): left unset
+    return block.words.get();
 }
 EMSCRIPTEN_KEEPALIVE int morvaine_take_picture_block() {
-    const bool taken = morvaine::pageGame().takePictureBlock(pictureBlock());
-    morvaine_picture_block_free();
+    KeptBlock& block = keptBlock();
+    const bool taken = block.words && morvaine::pageGame().takePictureBlock(block.words.get(), block.count);
+    block = {};
     return taken ? 1 : 0;
 }
 EMSCRIPTEN_KEEPALIVE int morvaine_make_picture_block() {
-    pictureBlock() = morvaine::pageGame().pictureBlock();
-    return static_cast<int>(pictureBlock().size() * 4);
+    madeBlock() = morvaine::pageGame().pictureBlock();
+    return static_cast<int>(madeBlock().size() * 4);
 }
-EMSCRIPTEN_KEEPALIVE const std::uint32_t* morvaine_picture_block() { return pictureBlock().data(); }
+EMSCRIPTEN_KEEPALIVE const std::uint32_t* morvaine_picture_block() { return madeBlock().data(); }
+EMSCRIPTEN_KEEPALIVE void morvaine_picture_block_free() {
+    madeBlock().clear();
+    madeBlock().shrink_to_fit();
+}
 
 // 1 when the game runs, 0 (with the reason given to the page) when it can't.
 EMSCRIPTEN_KEEPALIVE int morvaine_start() { return morvaine::startPage(false, 0); }

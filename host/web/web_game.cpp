@@ -52,11 +52,11 @@ bool WebGame::start(bool virtualClock, std::uint64_t soundMs, std::string& error
     return driver_->start(*this, error);
 }
 
-bool WebGame::takePictureBlock(const std::vector<std::uint32_t>& block) {
+bool WebGame::takePictureBlock(const std::uint32_t* words, std::size_t count) {
     PictureSizes sizes;
     std::string error;
     if (driver_ || !scenePictureSizes(sizes, error)) return false;
-    picturesTaken_ = readPictureBlock(block.data(), block.size(), sizes, *pictures_);
+    picturesTaken_ = readPictureBlock(words, count, sizes, *pictures_);
     return picturesTaken_;
 }
 

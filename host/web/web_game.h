@@ -6,6 +6,7 @@
 // change log.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -36,7 +37,7 @@ public:
     // Before start: a block of the pictures kept from an earlier start
     // (scene/picture_block.h), taken in place of decoding when it is this
     // program's pictures exactly. False, with nothing taken, otherwise.
-    bool takePictureBlock(const std::vector<std::uint32_t>& block);
+    bool takePictureBlock(const std::uint32_t* words, std::size_t count);
     // After start: the scene's pictures as such a block.
     std::vector<std::uint32_t> pictureBlock() const { return writePictureBlock(*pictures_); }
 
