@@ -6,20 +6,19 @@
 # for a new worker then fetches the worker alone, not each import too.
 # The hash of the program, morvaine.wasm, which holds the pictures and their
 # decoder, names the cache of the decoded pictures the page keeps: it is
-# written into morvaine.js (in place of its mark, before the files are
-# hashed) and into the worker, which keeps that cache alone.
+# written into morvaine.js, in place of its mark or of the hash an earlier
+# run wrote (before the files are hashed), and into the worker, which keeps
+# that cache alone.
 # cmake -DDIR=<folder> -DTEMPLATE=<service_worker.js> -P web_version.cmake
-set(program_mark "@MORVAINE_PROGRAM_HASH@")
 file(SHA256 ${DIR}/morvaine.wasm program_hash)
 string(SUBSTRING ${program_hash} 0 16 MORVAINE_PROGRAM_HASH)
+set(pictures_cache_name "morvaine-pictures-(@MORVAINE_PROGRAM_HASH@|[0-9a-f]+)")
 file(READ ${DIR}/morvaine.js script)
-string(FIND "${script}" "${program_mark}" at)
-if(NOT at EQUAL -1)
-  string(REPLACE "${program_mark}" "${MORVAINE_PROGRAM_HASH}" script "${script}")
-  file(WRITE ${DIR}/morvaine.js "${script}")
-elseif(NOT script MATCHES "morvaine-pictures-${MORVAINE_PROGRAM_HASH}")
-  message(FATAL_ERROR "${DIR}/morvaine.js has neither ${program_mark} nor this program's hash")
+if(NOT script MATCHES "${pictures_cache_name}")
+  message(FATAL_ERROR "${DIR}/morvaine.js names no cache of its pictures")
 endif()
+string(REGEX REPLACE "${pictures_cache_name}" "morvaine-pictures-${MORVAINE_PROGRAM_HASH}" script "${script}")
+file(WRITE ${DIR}/morvaine.js "${script}")
 file(GLOB_RECURSE files RELATIVE ${DIR} ${DIR}/*)
 list(REMOVE_ITEM files service_worker.js)
 list(SORT files)
