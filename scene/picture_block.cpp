@@ -29,9 +29,7 @@ std::uint32_t checkValue(const std::uint32_t* words, std::size_t count) {
 }
 
 Picture& pictureAt(ScenePictures& p, std::size_t i) { return i == 0 ? p.background : p.sprites[i - 1]; }
-const Picture& pictureAt(const ScenePictures& p, std::size_t i) {
-    return i == 0 ? p.background : p.sprites[i - 1];
-}
+const Picture& pictureAt(const ScenePictures& p, std::size_t i) { return i == 0 ? p.background : p.sprites[i - 1]; }
 
 std::size_t pixelCount(std::uint32_t width, std::uint32_t height) {
     return static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
@@ -59,7 +57,8 @@ bool readPictureBlock(const std::uint32_t* words, std::size_t count, const Pictu
     std::size_t expected = kHeaderWords + 1;
     for (std::size_t i = 0; i < kPictureCount; ++i) {
         const std::uint32_t* field = words + 1 + i * kFieldsPerPicture;
-        if (field[0] != static_cast<std::uint32_t>(sizes[i].width) || field[1] != static_cast<std::uint32_t>(sizes[i].height))
+        if (field[0] != static_cast<std::uint32_t>(sizes[i].width) ||
+            field[1] != static_cast<std::uint32_t>(sizes[i].height))
             return false;
         expected += pixelCount(field[0], field[1]);
     }

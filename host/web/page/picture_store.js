@@ -12,7 +12,8 @@ const morvainePictureStore = (() => {
   const kCacheName = 'morvaine-pictures-@MORVAINE_PROGRAM_HASH@';
   const kKey = 'pictures.bin';
 
-  const open = () => (typeof caches === 'undefined' ? Promise.reject(new Error('no Cache Storage')) : caches.open(kCacheName));
+  const open = () =>
+    typeof caches === 'undefined' ? Promise.reject(new Error('no Cache Storage')) : caches.open(kCacheName);
 
   // Started as the script runs, beside the program's own loading: the kept
   // bytes, or null.

@@ -43,7 +43,9 @@ self.addEventListener('activate', (event) => {
   event.waitUntil(
     (async () => {
       const names = await caches.keys();
-      await Promise.all(names.filter((n) => n.startsWith('morvaine-') && n !== kCache && n !== kPictures).map((n) => caches.delete(n)));
+      await Promise.all(
+        names.filter((n) => n.startsWith('morvaine-') && n !== kCache && n !== kPictures).map((n) => caches.delete(n))
+      );
       await self.clients.claim();
     })()
   );
