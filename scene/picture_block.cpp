@@ -37,6 +37,13 @@ std::size_t pixelCount(std::uint32_t width, std::uint32_t height) {
 
 }  // namespace
 
+std::size_t pictureBlockWords(const PictureSizes& sizes) {
+    std::size_t words = kHeaderWords + 1;
+    for (const PictureSize& size : sizes)
+        words += pixelCount(static_cast<std::uint32_t>(size.width), static_cast<std::uint32_t>(size.height));
+    return words;
+}
+
 std::vector<std::uint32_t> writePictureBlock(const ScenePictures& pictures) {
     std::vector<std::uint32_t> block{kMark};
     for (std::size_t i = 0; i < kPictureCount; ++i) {
@@ -53,16 +60,14 @@ std::vector<std::uint32_t> writePictureBlock(const ScenePictures& pictures) {
 }
 
 bool readPictureBlock(const std::uint32_t* words, std::size_t count, const PictureSizes& sizes, ScenePictures& out) {
-    if (count < kHeaderWords + 1 || words[0] != kMark) return false;
-    std::size_t expected = kHeaderWords + 1;
+    if (count != pictureBlockWords(sizes) || words[0] != kMark) return false;
     for (std::size_t i = 0; i < kPictureCount; ++i) {
         const std::uint32_t* field = words + 1 + i * kFieldsPerPicture;
         if (field[0] != static_cast<std::uint32_t>(sizes[i].width) ||
             field[1] != static_cast<std::uint32_t>(sizes[i].height))
             return false;
-        expected += pixelCount(field[0], field[1]);
     }
-    if (count != expected || checkValue(words, count - 1) != words[count - 1]) return false;
+    if (checkValue(words, count - 1) != words[count - 1]) return false;
     const std::uint32_t* pixels = words + kHeaderWords;
     for (std::size_t i = 0; i < kPictureCount; ++i) {
         const std::uint32_t* field = words + 1 + i * kFieldsPerPicture;

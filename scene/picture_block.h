@@ -23,6 +23,9 @@ struct PictureSize {
 // (0 by 0 for a row with no picture).
 using PictureSizes = std::array<PictureSize, 1 + kSpriteCount>;
 
+// The words of the block of pictures of these sizes.
+std::size_t pictureBlockWords(const PictureSizes& sizes);
+
 std::vector<std::uint32_t> writePictureBlock(const ScenePictures& pictures);
 
 // Fills out from a block writePictureBlock made of pictures of the sizes

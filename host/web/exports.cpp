@@ -90,16 +90,18 @@ EMSCRIPTEN_KEEPALIVE std::uint32_t* morvaine_background_buffer(int width, int he
 
 // The decoded pictures kept between visits (page/picture_store.js), as one
 // block (scene/picture_block.h). Before the start, the page writes a kept
-// block of bytes into the buffer (nullptr for a size no block can have) and
-// hands it in: 1 when the program takes it in place of decoding, 0 when it
-// is refused. After the start, the page asks for the block of the scene's
+// block of bytes into the buffer (nullptr for any size but the one this
+// program's block has) and hands it in: 1 when the program takes it in
+// place of decoding, 0 when it is refused. After the start, the page asks for the block of the scene's
 // pictures (its size in bytes, the bytes at morvaine_picture_block) to keep
 // it. morvaine_picture_block_free lets the block go.
 EMSCRIPTEN_KEEPALIVE std::uint32_t* morvaine_picture_block_buffer(int bytes) {
     KeptBlock& block = keptBlock();
-    if (bytes <= 0 || bytes % 4 != 0 || bytes > (64 << 20)) return nullptr;
-    block.count = static_cast<std::size_t>(bytes / 4);
-    block.words.reset(new std::uint32_t[block.count]);  // NOLINT(cppcoreguidelines-owning-memory): left unset
+    const std::size_t words = morvaine::WebGame::pictureBlockWords();
+    if (words == 0 || bytes <= 0 || static_cast<std::size_t>(bytes) != words * 4) return nullptr;
+    block.count = words;
+    // Not make_unique, which would set every word.
+    block.words.reset(new std::uint32_t[block.count]);  // NOLINT(modernize-make-unique)
     return block.words.get();
 }
 EMSCRIPTEN_KEEPALIVE int morvaine_take_picture_block() {

@@ -52,6 +52,12 @@ bool WebGame::start(bool virtualClock, std::uint64_t soundMs, std::string& error
     return driver_->start(*this, error);
 }
 
+std::size_t WebGame::pictureBlockWords() {
+    PictureSizes sizes;
+    std::string error;
+    return scenePictureSizes(sizes, error) ? morvaine::pictureBlockWords(sizes) : 0;
+}
+
 bool WebGame::takePictureBlock(const std::uint32_t* words, std::size_t count) {
     PictureSizes sizes;
     std::string error;

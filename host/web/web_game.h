@@ -38,6 +38,8 @@ public:
     // (scene/picture_block.h), taken in place of decoding when it is this
     // program's pictures exactly. False, with nothing taken, otherwise.
     bool takePictureBlock(const std::uint32_t* words, std::size_t count);
+    // The words such a block has, 0 when it can't be told.
+    static std::size_t pictureBlockWords();
     // After start: the scene's pictures as such a block.
     std::vector<std::uint32_t> pictureBlock() const { return writePictureBlock(*pictures_); }
 

@@ -53,6 +53,7 @@ TEST(PictureBlock, TheHeadersGiveTheSizeOfEveryDecodedPicture) {
 TEST(PictureBlock, GivesBackTheDecodedPicturesWordForWord) {
     const Decoded d = decoded();
     const std::vector<std::uint32_t> block = writePictureBlock(*d.pictures);
+    EXPECT_EQ(block.size(), pictureBlockWords(d.sizes));
     auto back = std::make_unique<ScenePictures>();
     ASSERT_TRUE(readPictureBlock(block.data(), block.size(), d.sizes, *back));
     expectEqual(back->background, d.pictures->background, "background");
