@@ -12,7 +12,8 @@
 # cmake -DDIR=<folder> -DTEMPLATE=<service_worker.js> -P web_version.cmake
 file(SHA256 ${DIR}/morvaine.wasm program_hash)
 string(SUBSTRING ${program_hash} 0 16 MORVAINE_PROGRAM_HASH)
-set(pictures_cache_name "morvaine-pictures-(@MORVAINE_PROGRAM_HASH@|[0-9a-f]+)")
+# The mark as [@]...[@], which CMake would otherwise read as a variable.
+set(pictures_cache_name "morvaine-pictures-([@]MORVAINE_PROGRAM_HASH[@]|[0-9a-f]+)")
 file(READ ${DIR}/morvaine.js script)
 if(NOT script MATCHES "${pictures_cache_name}")
   message(FATAL_ERROR "${DIR}/morvaine.js names no cache of its pictures")
