@@ -77,7 +77,6 @@ const firstFrameShown = (page) =>
       window.morvaine.firstFrame().shown !== undefined
   );
 // Until the page has kept its decoded pictures (page/picture_store.js).
-const kPictures = 'morvaine-pictures-';
 const picturesKept = (page) =>
   page.waitFor(() =>
     caches
@@ -97,7 +96,9 @@ try {
     await page.evaluate(() =>
       caches
         .keys()
-        .then((names) => Promise.all(names.filter((n) => n.startsWith(kPictures)).map((n) => caches.delete(n))))
+        .then((names) =>
+          Promise.all(names.filter((n) => n.startsWith('morvaine-pictures-')).map((n) => caches.delete(n)))
+        )
     );
     await page.close();
   }
