@@ -4,7 +4,22 @@
 # browser keeps. The worker's one import, bounded_fetch.js beside TEMPLATE,
 # is written into it in place of its importScripts line: a browser checking
 # for a new worker then fetches the worker alone, not each import too.
+# The hash of the program, morvaine.wasm, which holds the pictures and their
+# decoder, names the cache of the decoded pictures the page keeps: it is
+# written into morvaine.js, in place of its mark or of the hash an earlier
+# run wrote (before the files are hashed), and into the worker, which keeps
+# that cache alone.
 # cmake -DDIR=<folder> -DTEMPLATE=<service_worker.js> -P web_version.cmake
+file(SHA256 ${DIR}/morvaine.wasm program_hash)
+string(SUBSTRING ${program_hash} 0 16 MORVAINE_PROGRAM_HASH)
+# The mark as [@]...[@], which CMake would otherwise read as a variable.
+set(pictures_cache_name "morvaine-pictures-([@]MORVAINE_PROGRAM_HASH[@]|[0-9a-f]+)")
+file(READ ${DIR}/morvaine.js script)
+if(NOT script MATCHES "${pictures_cache_name}")
+  message(FATAL_ERROR "${DIR}/morvaine.js names no cache of its pictures")
+endif()
+string(REGEX REPLACE "${pictures_cache_name}" "morvaine-pictures-${MORVAINE_PROGRAM_HASH}" script "${script}")
+file(WRITE ${DIR}/morvaine.js "${script}")
 file(GLOB_RECURSE files RELATIVE ${DIR} ${DIR}/*)
 list(REMOVE_ITEM files service_worker.js)
 list(SORT files)

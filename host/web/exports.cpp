@@ -1,13 +1,16 @@
 // What the page calls: the compiled-in background for the browser to decode,
-// the start, key-downs, timer wake-ups, the rules' key roles and the
-// core's check of the sound's bytes. Every call but morvaine_key returns at
+// the decoded pictures' block to keep and to take back, the start,
+// key-downs, timer wake-ups, the rules' key roles and the core's check of
+// the sound's bytes. Every call but morvaine_key returns at
 // once; morvaine_key may be suspended while a sound plays, and the page calls
 // nothing else meanwhile.
 #include "host/web/exports.h"
 
 #include <emscripten.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,6 +25,22 @@ const morvaine::EmbeddedFile* backgroundFile() {
     for (const morvaine::EmbeddedFile& f : morvaine::embeddedPictures())
         if (f.name == "background.jpg") return &f;
     return nullptr;
+}
+
+// The pictures' block on its way from the page, its words left unset until
+// the page writes them (setting them first would cost as much as the copy
+// on an engine that interprets the program), and on its way to the page.
+struct KeptBlock {
+    std::unique_ptr<std::uint32_t[]> words;
+    std::size_t count = 0;
+};
+KeptBlock& keptBlock() {
+    static KeptBlock block;
+    return block;
+}
+std::vector<std::uint32_t>& madeBlock() {
+    static std::vector<std::uint32_t> block;
+    return block;
 }
 
 // The sound file's bytes while the core checks them.
@@ -67,6 +86,38 @@ EMSCRIPTEN_KEEPALIVE int morvaine_background_file_size() {
 }
 EMSCRIPTEN_KEEPALIVE std::uint32_t* morvaine_background_buffer(int width, int height) {
     return morvaine::pageGame().backgroundBuffer(width, height);
+}
+
+// The decoded pictures kept between visits (page/picture_store.js), as one
+// block (scene/picture_block.h). Before the start, the page writes a kept
+// block of bytes into the buffer (nullptr for any size but the one this
+// program's block has) and hands it in: 1 when the program takes it in
+// place of decoding, 0 when it is refused. After the start, the page asks for the block of the scene's
+// pictures (its size in bytes, the bytes at morvaine_picture_block) to keep
+// it. morvaine_picture_block_free lets the block go.
+EMSCRIPTEN_KEEPALIVE std::uint32_t* morvaine_picture_block_buffer(int bytes) {
+    KeptBlock& block = keptBlock();
+    const std::size_t words = morvaine::WebGame::pictureBlockWords();
+    if (words == 0 || bytes <= 0 || static_cast<std::size_t>(bytes) != words * 4) return nullptr;
+    block.count = words;
+    // Not make_unique, which would set every word.
+    block.words.reset(new std::uint32_t[block.count]);  // NOLINT(modernize-make-unique)
+    return block.words.get();
+}
+EMSCRIPTEN_KEEPALIVE int morvaine_take_picture_block() {
+    KeptBlock& block = keptBlock();
+    const bool taken = block.words && morvaine::pageGame().takePictureBlock(block.words.get(), block.count);
+    block = {};
+    return taken ? 1 : 0;
+}
+EMSCRIPTEN_KEEPALIVE int morvaine_make_picture_block() {
+    madeBlock() = morvaine::pageGame().pictureBlock();
+    return static_cast<int>(madeBlock().size() * 4);
+}
+EMSCRIPTEN_KEEPALIVE const std::uint32_t* morvaine_picture_block() { return madeBlock().data(); }
+EMSCRIPTEN_KEEPALIVE void morvaine_picture_block_free() {
+    madeBlock().clear();
+    madeBlock().shrink_to_fit();
 }
 
 // 1 when the game runs, 0 (with the reason given to the page) when it can't.

@@ -27,11 +27,13 @@ bool WebGame::start(bool virtualClock, std::uint64_t soundMs, std::string& error
         error = "the game has started already";
         return false;
     }
-    if (pictures_->background.empty()) {
-        error = "picture background.jpg was not decoded";
-        return false;
+    if (!picturesTaken_) {
+        if (pictures_->background.empty()) {
+            error = "picture background.jpg was not decoded";
+            return false;
+        }
+        if (!decodeSpritePictures(*pictures_, error)) return false;
     }
-    if (!decodeSpritePictures(*pictures_, error)) return false;
     virtual_ = virtualClock;
     pageClock_.startNow();
     SoundPlayer* sound = &pageSound_;
@@ -48,6 +50,20 @@ bool WebGame::start(bool virtualClock, std::uint64_t soundMs, std::string& error
     });
 #endif
     return driver_->start(*this, error);
+}
+
+std::size_t WebGame::pictureBlockWords() {
+    PictureSizes sizes;
+    std::string error;
+    return scenePictureSizes(sizes, error) ? morvaine::pictureBlockWords(sizes) : 0;
+}
+
+bool WebGame::takePictureBlock(const std::uint32_t* words, std::size_t count) {
+    PictureSizes sizes;
+    std::string error;
+    if (driver_ || !scenePictureSizes(sizes, error)) return false;
+    picturesTaken_ = readPictureBlock(words, count, sizes, *pictures_);
+    return picturesTaken_;
 }
 
 std::uint32_t* WebGame::backgroundBuffer(int width, int height) {

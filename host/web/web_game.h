@@ -6,16 +6,19 @@
 // change log.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "host/runtime/game_driver.h"
 #include "host/runtime/runtime.h"
 #include "host/runtime/virtual_clock.h"
 #include "host/web/page_clock.h"
 #include "host/web/web_sound.h"
+#include "scene/picture_block.h"
 
 namespace morvaine {
 
@@ -31,7 +34,16 @@ public:
     // size other than the background's.
     std::uint32_t* backgroundBuffer(int width, int height);
 
-    // Decodes the sprites' pictures, makes the scene with every sprite
+    // Before start: a block of the pictures kept from an earlier start
+    // (scene/picture_block.h), taken in place of decoding when it is this
+    // program's pictures exactly. False, with nothing taken, otherwise.
+    bool takePictureBlock(const std::uint32_t* words, std::size_t count);
+    // The words such a block has, 0 when it can't be told.
+    static std::size_t pictureBlockWords();
+    // After start: the scene's pictures as such a block.
+    std::vector<std::uint32_t> pictureBlock() const { return writePictureBlock(*pictures_); }
+
+    // Decodes the sprites' pictures (unless a block gave them), makes the scene with every sprite
     // visible, delivers the load notice and shows the whole first frame.
     // False, with a message, when it can't. virtualClock: time moves only by
     // advanceTo, and each sound takes soundMs of it.
@@ -63,6 +75,7 @@ private:
     std::optional<VirtualSound> virtualSound_;
     std::optional<GameDriver> driver_;
     bool virtual_ = false;
+    bool picturesTaken_ = false;
 };
 
 }  // namespace morvaine

@@ -134,19 +134,42 @@ const EmbeddedFile* file(std::string_view name, std::string& error) {
     return f;
 }
 
+std::string spriteFileName(const SpriteSpec& s) {
+    return std::string(setName(s.set)) + "_" + std::to_string(s.index) + ".gif";
+}
+
 }  // namespace
 
 bool decodeSpritePictures(ScenePictures& out, std::string& error) {
     for (int row = 0; row < kSpriteCount; ++row) {
         const SpriteSpec& s = kSprites[static_cast<std::size_t>(row)];
         if (!s.hasPicture) continue;
-        const std::string name = std::string(setName(s.set)) + "_" + std::to_string(s.index) + ".gif";
+        const std::string name = spriteFileName(s);
         const EmbeddedFile* f = file(name, error);
         if (!f) return false;
         if (!decodeGif(f->data, f->size, out.sprites[static_cast<std::size_t>(row)])) {
             error = "picture " + name + " can't be decoded";
             return false;
         }
+    }
+    return true;
+}
+
+bool scenePictureSizes(PictureSizes& out, std::string& error) {
+    out = {};
+    out[0] = {kBackgroundWidth, kBackgroundHeight};
+    for (int row = 0; row < kSpriteCount; ++row) {
+        const SpriteSpec& s = kSprites[static_cast<std::size_t>(row)];
+        if (!s.hasPicture) continue;
+        const std::string name = spriteFileName(s);
+        const EmbeddedFile* f = file(name, error);
+        if (!f) return false;
+        if (f->size < 10) {
+            error = "picture " + name + " is too short";
+            return false;
+        }
+        // The screen's width and height, little-endian, after "GIF89a".
+        out[static_cast<std::size_t>(row) + 1] = {f->data[6] | f->data[7] << 8, f->data[8] | f->data[9] << 8};
     }
     return true;
 }

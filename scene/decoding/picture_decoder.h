@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 
+#include "scene/picture_block.h"
 #include "scene/scene.h"
 
 namespace morvaine {
@@ -16,6 +17,10 @@ bool decodeScenePictures(ScenePictures& out, std::string& error);
 
 // The sprites' pictures alone.
 bool decodeSpritePictures(ScenePictures& out, std::string& error);
+// The size of every picture decodeScenePictures makes, read from the
+// files' headers alone (a sprite's GIF's screen, which its one image fills).
+bool scenePictureSizes(PictureSizes& out, std::string& error);
+
 // The background: the part inside `keep` into out, placed there; and, when
 // frame is given, all of it that lies in the client area straight into the
 // frame, row by row, so that the whole picture is never held at once.

@@ -76,12 +76,30 @@ const firstFrameShown = (page) =>
       window.morvaine.firstFrame() &&
       window.morvaine.firstFrame().shown !== undefined
   );
+// Until the page has kept its decoded pictures (page/picture_store.js).
+const picturesKept = (page) =>
+  page.waitFor(() =>
+    caches
+      .keys()
+      .then((names) => names.find((n) => n.startsWith('morvaine-pictures-')))
+      .then((name) => (name ? caches.open(name).then((c) => c.match('pictures.bin')) : null))
+      .then((answer) => !!answer)
+  );
 try {
   // Start-ups: navigation (the page's time origin) to the first frame shown.
   for (let i = 0; i < starts; ++i) {
     const page = await openGame(browser, server.url);
     await page.waitFor(() => window.morvaine.firstFrame().shown !== undefined);
     results.firstFrame.push(await page.evaluate(() => window.morvaine.firstFrame().shown));
+    // Each a first visit: the pictures this one kept are dropped once kept.
+    await picturesKept(page);
+    await page.evaluate(() =>
+      caches
+        .keys()
+        .then((names) =>
+          Promise.all(names.filter((n) => n.startsWith('morvaine-pictures-')).map((n) => caches.delete(n)))
+        )
+    );
     await page.close();
   }
   // Reloads once the service worker has its copy: what reaches the server
@@ -92,6 +110,7 @@ try {
     const page = await openGame(browser, cached.url);
     await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
     await page.waitFor(() => navigator.serviceWorker.controller !== null);
+    await picturesKept(page);
     const before = cached.requests.length;
     for (let i = 0; i < starts; ++i) {
       await page.reload();

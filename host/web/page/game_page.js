@@ -1,6 +1,8 @@
-// The page around the game: decodes the game's background with the browser,
-// starts the game (which decodes its sprites' pictures itself, as on the
-// desktop), draws each changed box of its frame into the canvas, delivers
+// The page around the game: hands the game its pictures as an earlier visit
+// kept them (page/picture_store.js) or else decodes the game's background
+// with the browser, starts the game (which then decodes its sprites'
+// pictures itself, as on the desktop), keeps its pictures for the next
+// visit after the first frame, draws each changed box of its frame into the canvas, delivers
 // key-downs and presses on the drawn controls one handler at a time, wakes
 // the runtime when its next timer is due (and not at all while no timer is
 // on), asks for full screen on its control or F, and shows the game
@@ -9,7 +11,7 @@
 // The page players load keeps no logs and reads nothing from its address:
 // the test build alone adds page/test_hooks.js, which the page tells what
 // happens and which may run the game on a virtual clock.
-/* global morvaineTestHooks, morvaineStart, morvaineKeymap, morvaineSound, morvaineControls */
+/* global morvaineTestHooks, morvaineStart, morvaineKeymap, morvaineSound, morvaineControls, morvainePictureStore */
 (() => {
   const W = 789,
     H = 474;
@@ -196,11 +198,25 @@
     button.hidden = !canFullScreen || free < 56;
   }
 
-  async function boot() {
+  // The kept pictures when the program takes them; any fault there is a
+  // reason to decode, never to fail.
+  async function takeKeptPictures() {
     try {
-      await decodeBackground();
-    } catch (e) {
-      return fail(`its background picture can't be decoded (${e})`);
+      return await morvainePictureStore.take();
+    } catch {
+      return false;
+    }
+  }
+
+  async function boot() {
+    const taken = await takeKeptPictures();
+    if (hooks) hooks.picturesKept(taken);
+    if (!taken) {
+      try {
+        await decodeBackground();
+      } catch (e) {
+        return fail(`its background picture can't be decoded (${e})`);
+      }
     }
     // A fault of the program itself (a trap of the WebAssembly) is said too.
     let started;
@@ -227,6 +243,8 @@
       });
     }
     registerServiceWorker();
+    // After the first frame is on the screen, not before it.
+    if (!taken) requestAnimationFrame(() => setTimeout(morvainePictureStore.keep, 0));
   }
 
   // The copy of the page, its files and its sound that plays offline

@@ -3,10 +3,14 @@
 // every file, and the list of the files), answered from there first. A new
 // build is a new worker, which the browser finds on a visit; it takes over
 // at once and drops every older copy. The page open meanwhile keeps
-// running the old build, and the next visit runs the new one.
+// running the old build, and the next visit runs the new one. The
+// pictures the page keeps stay only while the program is the same.
 /* global importScripts, morvaineBoundedFetch */
 const kVersion = '@MORVAINE_WEB_VERSION@';
 const kCache = `morvaine-${kVersion}`;
+// The decoded pictures the page keeps (picture_store.js), named by the hash
+// of the program the build writes: kept while the program is the same.
+const kPictures = 'morvaine-pictures-@MORVAINE_PROGRAM_HASH@';
 const kSound = 'audio/move.wav';
 // The build writes the files' names, one space between each.
 const kFiles = ['./'].concat('@MORVAINE_WEB_FILES@'.split(' ')).filter((f) => f && f !== kSound);
@@ -39,7 +43,9 @@ self.addEventListener('activate', (event) => {
   event.waitUntil(
     (async () => {
       const names = await caches.keys();
-      await Promise.all(names.filter((n) => n.startsWith('morvaine-') && n !== kCache).map((n) => caches.delete(n)));
+      await Promise.all(
+        names.filter((n) => n.startsWith('morvaine-') && n !== kCache && n !== kPictures).map((n) => caches.delete(n))
+      );
       await self.clients.claim();
     })()
   );

@@ -1,6 +1,7 @@
 // Only in the test build (build/web-test), never in the page players load:
 // window.morvaine for the tests and the benchmark. It keeps the change log
 // of the visible flags, the keys delivered, the wake-ups and the sounds,
+// says whether the start took the pictures kept from an earlier visit,
 // and, with ?clock=virtual, runs the game on a virtual clock the tests move
 // themselves, each sound taking ?soundMs of it.
 /* exported morvaineTestHooks */
@@ -15,6 +16,7 @@ const morvaineTestHooks = (() => {
   const keys = [];
   const wakes = [];
   const sounds = [];
+  let picturesTaken = false;
   const keep = (list, entry, limit) => {
     list.push(entry);
     if (list.length > limit) list.splice(0, Math.ceil(limit / 2));
@@ -35,6 +37,10 @@ const morvaineTestHooks = (() => {
     virtualClock,
     start: () => Module._morvaine_start_test(virtualClock ? 1 : 0, soundMs),
     delivered: (key) => keep(keys, key, kLogLimit),
+    // Whether the start took the pictures an earlier visit kept.
+    picturesKept: (taken) => {
+      picturesTaken = taken;
+    },
     // A wake-up, and the ticks it delivered.
     wake() {
       const before = Module._morvaine_ticks();
@@ -49,6 +55,7 @@ const morvaineTestHooks = (() => {
         log: () => log.join('\n') + (log.length ? '\n' : ''),
         keys: () => copies(keys),
         sounds: () => copies(sounds),
+        picturesTaken: () => picturesTaken,
         // Page time (performance.now) to the game clock's milliseconds.
         gameMs: (pageMs) => pageMs - epoch,
         firstFrame: () => {
