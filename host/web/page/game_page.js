@@ -1,12 +1,12 @@
 // The page around the game: hands the game its pictures as an earlier visit
 // kept them (page/picture_store.js) or else decodes the game's background
 // with the browser, starts the game (which then decodes its sprites'
-// pictures itself, as on the desktop), keeps its pictures for the next
-// visit after the first frame, draws each changed box of its frame into the canvas, delivers
-// key-downs and presses on the drawn controls one handler at a time, wakes
-// the runtime when its next timer is due (and not at all while no timer is
-// on), asks for full screen on its control or F, and shows the game
-// switched off after Esc.
+// pictures itself, as on the desktop), keeps its pictures for the next visit
+// after the first frame, draws each changed box of its frame into the
+// canvas, delivers key-downs and presses on the drawn controls one handler
+// at a time, wakes the runtime when its next timer is due (and not at all
+// while no timer is on), asks for full screen on its control or F, and
+// shows the game switched off after Esc.
 //
 // The page players load keeps no logs and reads nothing from its address:
 // the test build alone adds page/test_hooks.js, which the page tells what
