@@ -138,40 +138,43 @@ std::string spriteFileName(const SpriteSpec& s) {
     return std::string(setName(s.set)) + "_" + std::to_string(s.index) + ".gif";
 }
 
-}  // namespace
-
-bool decodeSpritePictures(ScenePictures& out, std::string& error) {
+// Calls take(row, name, file) for the compiled-in file of each sprite row
+// with a picture, in row order, while it returns true. False, with a
+// message, when a file is missing or take refuses one.
+template <typename Take>
+bool forEachSpriteFile(std::string& error, Take take) {
     for (int row = 0; row < kSpriteCount; ++row) {
         const SpriteSpec& s = kSprites[static_cast<std::size_t>(row)];
         if (!s.hasPicture) continue;
         const std::string name = spriteFileName(s);
         const EmbeddedFile* f = file(name, error);
-        if (!f) return false;
-        if (!decodeGif(f->data, f->size, out.sprites[static_cast<std::size_t>(row)])) {
-            error = "picture " + name + " can't be decoded";
-            return false;
-        }
+        if (!f || !take(static_cast<std::size_t>(row), name, *f)) return false;
     }
     return true;
+}
+
+}  // namespace
+
+bool decodeSpritePictures(ScenePictures& out, std::string& error) {
+    return forEachSpriteFile(error, [&](std::size_t row, const std::string& name, const EmbeddedFile& f) {
+        if (decodeGif(f.data, f.size, out.sprites[row])) return true;
+        error = "picture " + name + " can't be decoded";
+        return false;
+    });
 }
 
 bool scenePictureSizes(PictureSizes& out, std::string& error) {
     out = {};
     out[0] = {kBackgroundWidth, kBackgroundHeight};
-    for (int row = 0; row < kSpriteCount; ++row) {
-        const SpriteSpec& s = kSprites[static_cast<std::size_t>(row)];
-        if (!s.hasPicture) continue;
-        const std::string name = spriteFileName(s);
-        const EmbeddedFile* f = file(name, error);
-        if (!f) return false;
-        if (f->size < 10) {
+    return forEachSpriteFile(error, [&](std::size_t row, const std::string& name, const EmbeddedFile& f) {
+        if (f.size < 10) {
             error = "picture " + name + " is too short";
             return false;
         }
         // The screen's width and height, little-endian, after "GIF89a".
-        out[static_cast<std::size_t>(row) + 1] = {f->data[6] | f->data[7] << 8, f->data[8] | f->data[9] << 8};
-    }
-    return true;
+        out[row + 1] = {f.data[6] | f.data[7] << 8, f.data[8] | f.data[9] << 8};
+        return true;
+    });
 }
 
 bool decodeBackground(Picture& out, const Rect& keep, const FrameView* frame, std::string& error) {
