@@ -574,7 +574,9 @@ Figure turtleFigure(int turtle, int pose, const Box& extent) {
         for (int x = e.x0; x <= e.x1; ++x)
             for (std::size_t r = 0; r < rows.size(); ++r)
                 rows[r] += kWave[r][static_cast<std::size_t>((x - e.x0) % static_cast<int>(kWave[r].size()))];
-        const Pt at{e.x0 + (boxWidth(e) - 1) / 2 + 0.5, t.surface + 1.5};
+        // the pixel on which pixels() centres the mark, so that it starts at the box's left edge
+        const int midX = e.x0 + (boxWidth(e) - 1) / 2;
+        const Pt at{midX + 0.5, t.surface + 1.5};
         f.elements.push_back(
             {[rows, at](Pen& pen) {
                  pen.colour(kInk);
@@ -689,7 +691,8 @@ std::vector<std::string> slimFishRows(const Box& extent, bool climbsLeft, char c
     const int rise = boxHeight(extent) - static_cast<int>(rows.size());
     if (rise > 0) {
         const int w = boxWidth(extent);
-        std::vector<std::string> tilted(rows.size() + static_cast<std::size_t>(rise), std::string(w, '.'));
+        std::vector<std::string> tilted(rows.size() + static_cast<std::size_t>(rise),
+                                        std::string(static_cast<std::size_t>(w), '.'));
         for (std::size_t y = 0; y < rows.size(); ++y)
             for (int x = 0; x < w; ++x) {
                 int lift = 0;
