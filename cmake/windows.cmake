@@ -1,5 +1,9 @@
-# The Windows game (the windows preset, cmake/mingw-w64.cmake): the
-# program's icon assembled from the picture generator's PNG icons.
+# The Windows game (the windows preset, cmake/mingw-w64.cmake).
+# Every Windows source sees the wide API and windows.h without its extras
+# and without its min and max macros.
+add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX)
+
+# The program's icon assembled from the picture generator's PNG icons.
 # morvaine.ico: the PNG icons as they are (an icon file may hold PNG
 # entries); for the program's resource and the installer. A target that
 # uses it depends on morvaine-icon.

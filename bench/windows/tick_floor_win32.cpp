@@ -8,6 +8,8 @@
 // Prints "count median p99 max" of the lateness in milliseconds, and
 // "high-resolution" or "plain" for the timer it got.
 #include <windows.h>
+// After windows.h, whose types it uses.
+#include <mmsystem.h>
 
 #include <algorithm>
 #include <cstdio>

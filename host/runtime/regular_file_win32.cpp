@@ -1,11 +1,5 @@
 // Windows: the file is opened through the wide API and read as bytes.
 // There is no text mode here: a 0x1A byte or a CR LF pair is read as it is.
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
 #include <windows.h>
 
 #include <algorithm>

@@ -1,11 +1,5 @@
 // Reading one regular file on Windows: bytes as they are on disk, and only
 // from a file on a disk.
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
 #include <windows.h>
 
 #include <gtest/gtest.h>
