@@ -11,6 +11,7 @@
 #include <mutex>
 #include <optional>
 
+#include "host/runtime/wav_check.h"
 #include "host/sdl/news_wait.h"
 #include "host/sdl/quiet_stderr.h"
 #include "host/sdl/sound_decode.h"
@@ -22,10 +23,6 @@ namespace {
 using Steady = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
-// A device that takes no samples for this long is given up; opening it may
-// take a little longer (a sound server may be slow to answer).
-constexpr auto kNoProgress = 500ms;
-constexpr auto kOpening = 1000ms;
 // How long the game's end waits for the last device to close beyond four of
 // its buffers (SDL drains it for two; 46 ms for the game's own sound). After
 // an ending signal it doesn't wait.
@@ -150,7 +147,7 @@ void SdlSound::playAndWait(std::string_view path) {
     // The last device closes beside the game after its sound; one that is
     // still closing after a while is stuck, and so is the sound.
     if (last_ && !last_->closed) {
-        const auto giveUp = Steady::now() + kNoProgress;
+        const auto giveUp = Steady::now() + kStalledDevice;
         while (!last_->closed && Steady::now() < giveUp)
             if (waitForNews(last_->wake, signalFd_, giveUp) == News::Signal) return;
         if (!last_->closed) {
@@ -186,8 +183,8 @@ void SdlSound::playAndWait(std::string_view path) {
     // The sound has played when the device has taken its last sample and
     // the sound's own length has passed since the device started. A device
     // that goes quiet is given up; a slow one too, at the latest.
-    const auto latest = Steady::now() + kOpening + duration + kNoProgress;
-    auto giveUp = Steady::now() + kOpening;
+    const auto latest = Steady::now() + kOpeningDevice + duration + kStalledDevice;
+    auto giveUp = Steady::now() + kOpeningDevice;
     for (;;) {
         std::optional<Steady::time_point> end;
         {
@@ -199,7 +196,7 @@ void SdlSound::playAndWait(std::string_view path) {
         const News news =
             waitForNews(device->wake, signalFd_, end ? std::min(*end, giveUp) : giveUp, watchedFd_, onReadable_);
         if (news == News::Signal) break;
-        if (news == News::Some && device->opened) giveUp = std::min(latest, Steady::now() + kNoProgress);
+        if (news == News::Some && device->opened) giveUp = std::min(latest, Steady::now() + kStalledDevice);
     }
     device->stop();
 }

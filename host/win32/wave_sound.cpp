@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "host/runtime/sound_file.h"
+#include "host/runtime/wav_check.h"
 #include "host/win32/wave_samples.h"
 
 namespace morvaine {
@@ -21,10 +22,6 @@ namespace {
 using Steady = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
-// A device whose position stands still this long is given up; opening it
-// may take a little longer (a sound server may be slow to answer).
-constexpr auto kNoProgress = 500ms;
-constexpr auto kOpening = 1000ms;
 // How long the game waits for a stopped sound's device to close.
 constexpr auto kClosing = 200ms;
 // How often the position is looked at.
@@ -133,7 +130,7 @@ void WaveSound::playAndWait(std::string_view path) {
     // The last device closes beside the game; one still closing after a
     // while is stuck, and so is the sound device.
     if (last_ && !last_->closed) {
-        const auto giveUp = Steady::now() + kNoProgress;
+        const auto giveUp = Steady::now() + kStalledDevice;
         while (!last_->closed && Steady::now() < giveUp)
             if (!waitForNews(last_->news, giveUp, endAsked_)) return;
         if (!last_->closed) {
@@ -157,14 +154,14 @@ void WaveSound::playAndWait(std::string_view path) {
     last_ = playing;
 
     // Played once the device says so; given up when it goes quiet.
-    auto giveUp = Steady::now() + kOpening;
+    auto giveUp = Steady::now() + kOpeningDevice;
     DWORD lastPosition = 0;
     for (;;) {
         if (playing->done || playing->failed || Steady::now() >= giveUp) break;
         if (!waitForNews(playing->news, giveUp, endAsked_)) break;
         if (playing->position != lastPosition) {
             lastPosition = playing->position;
-            giveUp = Steady::now() + kNoProgress;
+            giveUp = Steady::now() + kStalledDevice;
         }
     }
     SetEvent(playing->stopAsked);
