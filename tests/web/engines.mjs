@@ -177,6 +177,20 @@ export class PuppeteerPage {
   }
 }
 
+// A browser puppeteer launched, as the tests drive it; webDriverKeys: its
+// keys go by WebDriver's key values (Firefox over BiDi).
+function puppeteerBrowser(browser, webDriverKeys, close) {
+  return {
+    morvaineEngine: engine,
+    raw: browser,
+    browser,
+    pid: browser.process().pid,
+    newPage: async () => new PuppeteerPage(await browser.newPage(), webDriverKeys),
+    version: async () => browser.version(),
+    close,
+  };
+}
+
 async function launchPuppeteer({ width, height, args: more }) {
   if (engine === 'firefox') {
     const browser = await puppeteer.launch({
@@ -189,15 +203,7 @@ async function launchPuppeteer({ width, height, args: more }) {
       // mock device moves it as a real one would.
       extraPrefsFirefox: { 'media.cubeb.force_mock_context': true },
     });
-    return {
-      morvaineEngine: engine,
-      raw: browser,
-      browser,
-      pid: browser.process().pid,
-      newPage: async () => new PuppeteerPage(await browser.newPage(), true),
-      version: async () => browser.version(),
-      close: () => browser.close(),
-    };
+    return puppeteerBrowser(browser, true, () => browser.close());
   }
   const profile = await mkdtemp(path.join(tmpdir(), 'morvaine-chromium-'));
   const args = [
@@ -221,18 +227,10 @@ async function launchPuppeteer({ width, height, args: more }) {
     defaultViewport: { width, height },
     timeout: 60000,
   });
-  return {
-    morvaineEngine: engine,
-    raw: browser,
-    browser,
-    pid: browser.process().pid,
-    newPage: async () => new PuppeteerPage(await browser.newPage(), false),
-    version: async () => browser.version(),
-    close: async () => {
-      await browser.close();
-      await rm(profile, { recursive: true, force: true });
-    },
-  };
+  return puppeteerBrowser(browser, false, async () => {
+    await browser.close();
+    await rm(profile, { recursive: true, force: true });
+  });
 }
 
 // ------------------------------------------------------------ WebDriver
