@@ -21,11 +21,7 @@
 
 namespace {
 
-const morvaine::EmbeddedFile* backgroundFile() {
-    for (const morvaine::EmbeddedFile& f : morvaine::embeddedPictures())
-        if (f.name == "background.jpg") return &f;
-    return nullptr;
-}
+const morvaine::EmbeddedFile* backgroundFile() { return morvaine::embeddedPicture("background.jpg"); }
 
 // The pictures' block on its way from the page, its words left unset until
 // the page writes them (setting them first would cost as much as the copy

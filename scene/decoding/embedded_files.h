@@ -15,4 +15,11 @@ struct EmbeddedFile {
 
 std::span<const EmbeddedFile> embeddedPictures();
 
+// The compiled-in file of that name; nullptr when there is none.
+inline const EmbeddedFile* embeddedPicture(std::string_view name) {
+    for (const EmbeddedFile& f : embeddedPictures())
+        if (f.name == name) return &f;
+    return nullptr;
+}
+
 }  // namespace morvaine

@@ -122,14 +122,8 @@ bool decodeJpeg(const unsigned char* data, std::size_t size, Picture& out, const
     return true;
 }
 
-const EmbeddedFile* findFile(std::string_view name) {
-    for (const EmbeddedFile& f : embeddedPictures())
-        if (f.name == name) return &f;
-    return nullptr;
-}
-
 const EmbeddedFile* file(std::string_view name, std::string& error) {
-    const EmbeddedFile* f = findFile(name);
+    const EmbeddedFile* f = embeddedPicture(name);
     if (!f) error = "picture " + std::string(name) + " is not in the program";
     return f;
 }
