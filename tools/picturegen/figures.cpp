@@ -68,11 +68,12 @@ constexpr PorterPose kReach{{0.50, 0.27}, {0.50, 0.45}, {0.50, 0.64},
 constexpr PorterPose kLift{{0.38, 0.32}, {0.46, 0.52}, {0.33, 0.72},
                            {0.55, 0.30}, {0.70, 0.04}, {0.74, 0.36}, {0.96, 0.04},
                            {0.19, 0.85}, {0.04, 0.96}, {0.55, 0.83}, {0.58, 0.96}, -1, 1};
-// Fallen into the water, sinking: his arms spread wide and hanging limp,
-// elbows a little above the hands, his legs trailing.
+// Fallen into the water, sinking: his arms flung up and out to both sides,
+// reaching for the surface, his legs hanging together, bent a little at the
+// knee, the toes pointing down.
 constexpr PorterPose kSink{{0.50, 0.535}, {0.50, 0.615}, {0.50, 0.78},
-                           {0.25, 0.60}, {0.07, 0.67}, {0.75, 0.61}, {0.93, 0.69},
-                           {0.44, 0.88}, {0.38, 0.99}, {0.58, 0.89}, {0.62, 0.97}, -1, 1, 1.3, false};
+                           {0.22, 0.58}, {0.07, 0.49}, {0.78, 0.58}, {0.93, 0.49},
+                           {0.44, 0.88}, {0.42, 0.98}, {0.56, 0.88}, {0.54, 0.98}, -1, 1, 1.3, true, true};
 // clang-format on
 
 void drawPorter(Pen& pen, const PorterPose& p, double w, double h, bool carrying) {
@@ -261,7 +262,7 @@ Figure handOverFigure() {
 // The fallen porter under a turtle, seen through the water: the surface is
 // a wavy line across the picture, the parcel he carried floats level on it,
 // the same box as in his hands, and under it he sinks tipped to one side with
-// his arms spread and limp, a column of bubbles rising from his head to the
+// his arms spread up toward it and his legs hanging, a column of bubbles rising from his head to the
 // surface, each apart from the next and larger than the one below. Places
 // are fractions of the box; each bubble is a small ring of whole pixels.
 
@@ -302,8 +303,8 @@ void drawSurface(Pen& pen, double w, double h) {
 }
 
 // How far the sinking porter is tipped, degrees, about his head: his legs
-// trail to one side.
-constexpr double kSinkTilt = 12;
+// trail to one side, so that he hangs in the water rather than stands.
+constexpr double kSinkTilt = 20;
 
 Figure fallFigure(const DrawingEntry& s) {
     const double w = boxWidth(s.extent), h = boxHeight(s.extent);
@@ -391,22 +392,22 @@ void drawReceiverReach(Pen& pen) {
                {"#...##...", "#...##...", "##.#####.", "#########", ".#######.", "..#####..", "...###..."});
 }
 
-// The parcel held up behind his back: his near arm, bent back at the elbow
-// by his side, raises its forearm behind him, and the parcel sits level on
-// the flat palm of his hand just behind his shoulders, clear of his head;
+// The parcel held up behind his back: it rides level against his back,
+// below his head, and his near arm, bent back at the elbow by his side,
+// holds it up from below with the flat palm of his hand under its bottom;
 // the far arm is hidden behind him.
 constexpr Box kReceiverCarry{30, 58, 3, 43};
 
-void drawReceiverParcel(Pen& pen) { drawParcel(pen, 40, 13, 59, 23.5); }
+void drawReceiverParcel(Pen& pen) { drawParcel(pen, 37.5, 17.5, 59, 28); }
 
 void drawReceiverCarry(Pen& pen) {
     pen.colour(kNavy);
     pen.disc({35.0, 25.5}, 2.6);  // his shoulder
     pen.colour(kInk);
-    pen.line({{35.0, 25.5}, {40.0, 32.5}, {46.0, 26.0}}, 2.8);
+    pen.line({{35.0, 25.5}, {39.0, 35.0}, {46.0, 29.5}}, 2.8);
     // the palm flat under the parcel, the whole hand against its bottom; the
     // light edge along the palm's top keeps the hand apart from the box
-    pen.pixels({46.0, 24.5}, {"#######", ".#####."});
+    pen.pixels({46.0, 28.5}, {"#######", ".#####."});
 }
 
 Figure receiverFigure(int index) {
