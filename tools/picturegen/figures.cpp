@@ -427,8 +427,9 @@ Figure receiverFigure(int index) {
 // bottom at y = 0); turtles that face right are mirrored.
 
 // The domed shell over its rim, seen from the side, with the scute lines
-// running over the dome down to the rim; `lines` is their pen width, wider
-// where the turtle is drawn smaller so that they stay whole.
+// running over the dome down to the rim: `lines` is the pen width of the
+// middle ones, `sideLines` of the two toward the ends, both wider where the
+// turtle is drawn smaller so that they stay whole.
 void drawDome(Pen& pen, double lines, double sideLines) {
     pen.colour(kInk);
     pen.dome(0, 0, 13, 10);
@@ -483,15 +484,17 @@ void drawDivingTurtle(Pen& pen) {
     // the front flipper as afloat, swept back under the front of the rim
     // along the belly as at the end of a stroke, well behind the head
     pen.ellipse({-7, 3.2}, 5.0, 2.0, 28);
-    // the rear flipper and the short pointed tail trailing out behind
-    pen.ellipse({10.8, 3.0}, 3.4, 1.6, 30);
-    pen.polygon({{13.0, -0.8}, {16.0, 0.2}, {13.0, 1.2}});
+    // the rear flipper and the short blunt tail trailing out behind
+    pen.ellipse({10.2, 2.9}, 3.6, 1.6, 28);
+    pen.polygon({{12.5, -1.2}, {15.6, -0.3}, {15.6, 0.5}, {12.5, 1.5}});
     // the neck straight out from the front of the rim, the head at its end
     // plainly wider than the neck, its nose leading
     pen.line({{-11, -0.2}, {-15.0, -0.4}}, 4.0);
     pen.ellipse({-18.0, -0.5}, 4.2, 3.2, 0);
-    drawDome(pen, 1.8, 1.7);
-    pen.line({{-12.5, -1.2}, {12.5, -1.2}}, 1.4);
+    drawDome(pen, 1.5, 1.4);
+    // the dome's lower edge drawn along the top of the rim, so that tipped
+    // and small the shell still reads as a dome over a flat belly
+    pen.line({{-12.5, -1.2}, {12.5, -1.2}}, 1.2);
     pen.colour(kWhite);
     pen.pixels({-19.2, -1.3}, {"#"});
 }
@@ -526,22 +529,21 @@ Figure turtleFigure(int turtle, int pose, const Box& extent) {
     const bool right = t.facesRight;
     Figure f;
     if (pose == 2) {
-        // two bubbles rising from its back toward the surface, in the box's
-        // corner above the dome, the larger one higher and apart from the
-        // smaller one below it
-        const Box body = extent;
+        // the turtle fills the whole box; tipped head first it leaves the
+        // box's corner above its back free, where two bubbles rise from the
+        // dome toward the surface, the larger one higher, apart from the
+        // smaller one below it and from the shell
         const double tilt = t.diveTilt;
         f.elements.push_back({[right, tilt](Pen& pen) {
                                   mirrorIf(pen, right);
                                   cairo_rotate(pen.cr(), -tilt * kDeg);
                                   drawDivingTurtle(pen);
                               },
-                              body});
-        const double large = right ? extent.x1 - 1.5 : extent.x0 + 1.5;
-        const double small = right ? extent.x1 - 1.5 : extent.x0 + 1.5;
-        f.elements.push_back({[large, small, top = extent.y0](Pen& pen) {
-                                  drawBubble(pen, {large, top + 1.5}, BubbleSize::Middle);
-                                  drawBubble(pen, {small, top + 6.5}, BubbleSize::Small);
+                              extent});
+        const double column = right ? extent.x1 - 1.5 : extent.x0 + 1.5;
+        f.elements.push_back({[column, top = extent.y0](Pen& pen) {
+                                  drawBubble(pen, {column, top + 1.5}, BubbleSize::Middle);
+                                  drawBubble(pen, {column, top + 6.5}, BubbleSize::Small);
                               },
                               extent, Element::Place::Pixels});
         return f;
