@@ -427,6 +427,21 @@ Figure receiverFigure(int index) {
 // long neck. Drawn facing left in turtle units (about a pixel each; shell
 // bottom at y = 0); turtles that face right are mirrored.
 
+// The domed shell over its rim, seen from the side, with the scute lines
+// running over the dome down to the rim: `lines` is the pen width of the
+// middle ones, `sideLines` of the two toward the ends, both wider where the
+// turtle is drawn smaller so that they stay whole.
+void drawDome(Pen& pen, double lines, double sideLines) {
+    pen.colour(kInk);
+    pen.dome(0, 0, 13, 10);
+    pen.roundRect(-14, -1.5, 14, 1.8, 1.5);
+    pen.colour(kShade);
+    pen.line({{-8.5, -1.6}, {-6, -6.5}, {0, -8}, {6, -6.5}, {8.5, -1.6}}, lines);
+    pen.line({{0, -8}, {0, -1.6}}, lines);
+    pen.line({{-6, -6.5}, {-11, -3.5}}, sideLines);
+    pen.line({{6, -6.5}, {11, -3.5}}, sideLines);
+}
+
 void drawShell(Pen& pen) {
     pen.colour(kInk);
     // the flippers both swept back under the rim, paddling, as a turtle lies
@@ -434,13 +449,7 @@ void drawShell(Pen& pen) {
     pen.ellipse({-7, 3.2}, 5.0, 2.0, 28);  // front flipper
     pen.ellipse({9, 3.0}, 4.2, 1.8, 28);   // rear flipper
     pen.polygon({{12.5, -1.5}, {17, 0.5}, {12.5, 1.5}});
-    pen.dome(0, 0, 13, 10);
-    pen.roundRect(-14, -1.5, 14, 1.8, 1.5);
-    pen.colour(kShade);
-    pen.line({{-8.5, -1.6}, {-6, -6.5}, {0, -8}, {6, -6.5}, {8.5, -1.6}}, 1.1);
-    pen.line({{0, -8}, {0, -1.6}}, 1.1);
-    pen.line({{-6, -6.5}, {-11, -3.5}}, 1.0);
-    pen.line({{6, -6.5}, {11, -3.5}}, 1.0);
+    drawDome(pen, 1.1, 1.0);
 }
 
 enum class HeadPose { Lowered, Raised };
@@ -464,41 +473,31 @@ void drawHead(Pen& pen, HeadPose pose) {
     }
 }
 
-// The turtle diving head first, seen from above its back as it tips away
-// from the surface: the oval shell with its scutes, the big round head held
-// straight out in front on a short neck with an eye on each side, the two
-// long front paddles swept back from beside the neck, the two small rear
-// flippers and the pointed tail at the back. Drawn facing left, before it is
-// tipped, in turtle units.
+// The turtle diving head first: the resting turtle seen from the side, its
+// domed shell and scutes as afloat, the neck stretched out straight ahead of
+// the rim with the head leading, the front flipper swept back along the belly
+// as at the end of a stroke, the rear flipper and the tail trailing behind.
+// Drawn level and facing left, in turtle units; the picture tips it head
+// first, so that the dome stays on its upper side and the flat rim faces
+// down, and it cannot be taken for a turtle on its back.
 void drawDivingTurtle(Pen& pen) {
     pen.colour(kInk);
-    // front flippers: long slim paddles swept back from beside the neck,
-    // well clear of the head; rear flippers small, so that none of them can
-    // pass for the head
-    pen.ellipse({-2.5, -11.0}, 7.5, 2.2, -28);
-    pen.ellipse({-2.5, 11.0}, 7.5, 2.2, 28);
-    // their roots under the rim, leaving no pinhole between paddle and shell
-    pen.polygon({{-8.5, -5.5}, {3.0, -11.5}, {2.0, -8.0}});
-    pen.polygon({{-8.5, 5.5}, {3.0, 11.5}, {2.0, 8.0}});
-    pen.ellipse({10.0, -6.5}, 2.8, 1.6, 40);
-    pen.ellipse({10.0, 6.5}, 2.8, 1.6, -40);
-    pen.polygon({{11.0, -1.8}, {17.5, 0}, {11.0, 1.8}});  // tail
-    pen.line({{-10, 0}, {-18, 0}}, 4.4);                  // the neck
-    // the head: big and round, plainly wider than the neck and any flipper
-    pen.ellipse({-23.0, 0}, 6.0, 5.6, 0);
-    pen.ellipse({0, 0}, 12.5, 8.6, 0);  // shell
-    pen.colour(kShade);
-    // the shell's rim, and a row of scutes down the middle of the back
-    pen.ellipse({0, 0}, 10.6, 6.8, 0);
-    pen.colour(kInk);
-    pen.ellipse({0, 0}, 9.4, 5.6, 0);
-    pen.colour(kShade);
-    pen.line({{-9.4, 0}, {-6, -2.6}, {6, -2.6}, {9.4, 0}, {6, 2.6}, {-6, 2.6}, {-9.4, 0}}, 1.1);
-    pen.line({{-2, -2.6}, {-2, 2.6}}, 1.1);
-    pen.line({{2.5, -2.6}, {2.5, 2.6}}, 1.1);
+    // the front flipper as afloat, swept back under the front of the rim
+    // along the belly as at the end of a stroke, well behind the head
+    pen.ellipse({-7, 3.2}, 5.0, 2.0, 28);
+    // the rear flipper and the short blunt tail trailing out behind
+    pen.ellipse({10.2, 2.9}, 3.6, 1.6, 28);
+    pen.polygon({{12.5, -1.2}, {15.6, -0.3}, {15.6, 0.5}, {12.5, 1.5}});
+    // the neck straight out from the front of the rim, the head at its end
+    // plainly wider than the neck, its nose leading
+    pen.line({{-11, -0.2}, {-15.0, -0.4}}, 4.0);
+    pen.ellipse({-18.0, -0.5}, 4.2, 3.2, 0);
+    drawDome(pen, 1.5, 1.4);
+    // the dome's lower edge drawn along the top of the rim, so that tipped
+    // and small the shell still reads as a dome over a flat belly
+    pen.line({{-12.5, -1.2}, {12.5, -1.2}}, 1.2);
     pen.colour(kWhite);
-    pen.pixels({-24.4, -3.0}, {"#"});
-    pen.pixels({-24.4, 3.0}, {"#"});
+    pen.pixels({-19.2, -1.3}, {"#"});
 }
 
 void mirrorIf(Pen& pen, bool facesRight) {
@@ -531,23 +530,21 @@ Figure turtleFigure(int turtle, int pose, const Box& extent) {
     const bool right = t.facesRight;
     Figure f;
     if (pose == 2) {
-        // the turtle leaves a strip at the back of the box free for two
-        // bubbles rising from its rear toward the surface, the larger one in
-        // the box's upper corner and apart from the smaller one below it
-        Box body = extent;
-        (right ? body.x0 : body.x1) += right ? 3 : -3;
+        // the turtle fills the whole box; tipped head first it leaves the
+        // box's corner above its back free, where two bubbles rise from the
+        // dome toward the surface, the larger one higher, apart from the
+        // smaller one below it and from the shell
         const double tilt = t.diveTilt;
         f.elements.push_back({[right, tilt](Pen& pen) {
                                   mirrorIf(pen, right);
                                   cairo_rotate(pen.cr(), -tilt * kDeg);
                                   drawDivingTurtle(pen);
                               },
-                              body});
-        const double large = right ? extent.x0 + 1.5 : extent.x1 - 1.5;
-        const double small = right ? extent.x0 + 1.5 : extent.x1 - 0.5;
-        f.elements.push_back({[large, small, top = extent.y0](Pen& pen) {
-                                  drawBubble(pen, {large, top + 1.5}, BubbleSize::Middle);
-                                  drawBubble(pen, {small, top + 7.5}, BubbleSize::Small);
+                              extent});
+        const double column = right ? extent.x1 - 1.5 : extent.x0 + 1.5;
+        f.elements.push_back({[column, top = extent.y0](Pen& pen) {
+                                  drawBubble(pen, {column, top + 1.5}, BubbleSize::Middle);
+                                  drawBubble(pen, {column, top + 6.5}, BubbleSize::Small);
                               },
                               extent, Element::Place::Pixels});
         return f;
