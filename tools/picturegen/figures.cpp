@@ -485,17 +485,20 @@ void drawDivingTurtle(Pen& pen) {
     // the front flipper as afloat, swept back under the front of the rim
     // along the belly as at the end of a stroke, well behind the head
     pen.ellipse({-7, 3.2}, 5.0, 2.0, 28);
-    // the rear flipper and the short blunt tail trailing out behind
-    pen.ellipse({10.2, 2.9}, 3.6, 1.6, 28);
-    pen.polygon({{12.5, -1.2}, {15.6, -0.3}, {15.6, 0.5}, {12.5, 1.5}});
+    // no rear flipper or tail: tipped, they stood out beside the back of the
+    // rim as a second, forked end that read as jaws; the back end is the
+    // shell's own end, sloping down to the rim
     // the neck straight out from the front of the rim, the head at its end
     // plainly wider than the neck, its nose leading
     pen.line({{-11, -0.2}, {-15.0, -0.4}}, 4.0);
     pen.ellipse({-18.0, -0.5}, 4.2, 3.2, 0);
+    // the back of the shell sloping down to the rim's end, leaving no notch
+    // there between dome and rim
+    pen.polygon({{8.0, -7.0}, {13.0, -3.2}, {14.0, -1.5}, {8.0, -1.5}});
     drawDome(pen, 1.5, 1.4);
     // the dome's lower edge drawn along the top of the rim, so that tipped
     // and small the shell still reads as a dome over a flat belly
-    pen.line({{-12.5, -1.2}, {12.5, -1.2}}, 1.2);
+    pen.line({{-12.0, -1.2}, {9.5, -1.2}}, 1.2);
     pen.colour(kWhite);
     pen.pixels({-19.2, -1.3}, {"#"});
 }
