@@ -181,22 +181,22 @@ void drawHelper(Pen& pen) {
     // legs apart and straight, feet flat and pointing right, the back heel at
     // the picture's edge
     const Pt hip{4.0, 18.6};
-    pen.line({hip, {2.4, 23.8}, {1.0, 28.2}}, 1.8);
-    pen.line({hip, {5.4, 23.8}, {6.2, 28.2}}, 1.8);
+    pen.line({hip, {2.4, 23.8}, {1.2, 28.2}}, 2.2);
+    pen.line({hip, {5.4, 23.8}, {6.2, 28.2}}, 2.2);
     pen.line({{0.3, 28.6}, {2.6, 28.6}}, 1.6);
     pen.line({{5.8, 28.6}, {8.4, 28.6}}, 1.6);
     // the back straight and bent forward over the parcel, the head forward
     // on its neck
     const Pt shoulder{10.0, 12.6}, head{12.4, 7.3};
-    pen.line({hip, shoulder}, 3.0);
+    pen.line({hip, shoulder}, 3.6);
     pen.line({shoulder, head}, 2.0);
     pen.colour(kShade);
     pen.line({{3.4, 17.0}, {5.8, 16.0}}, 1.0);  // belt
     pen.colour(kInk);
     // both arms held straight down to the parcel's top, the hands laid open
     // and flat on it, fingers forward
-    pen.line({shoulder, {13.4, 21.8}}, 1.6);
-    pen.line({shoulder, {18.4, 21.8}}, 1.6);
+    pen.line({shoulder, {13.4, 21.8}}, 2.0);
+    pen.line({shoulder, {18.4, 21.8}}, 2.0);
     pen.pixels({14.0, 22.5}, {"###..", "#####"});
     pen.pixels({19.0, 22.5}, {"###..", "#####"});
     pen.disc(head, 4.2);
@@ -364,12 +364,12 @@ void drawReceiverBody(Pen& pen, ReceiverLegs legs) {
     // big head with a nose and a cap whose peak points forward
     pen.colour(kInk);
     pen.disc({30, 11.8}, 8.4);
-    pen.ellipse({21.8, 13.6}, 2.2, 1.7, 0);  // nose
+    pen.ellipse({21.8, 13.6}, 2.2, 1.9, 0);  // nose
     pen.colour(kShade);
     pen.dome(30.5, 7.2, 8.2, 4.2);
     pen.line({{19.0, 7.6}, {29, 7.2}}, 1.6);  // the cap's peak, forward
     pen.colour(kWhite);
-    pen.pixels({25.5, 11}, {"#"});
+    pen.pixels({24.5, 11}, {"#"});
 }
 
 // While he waits: seen from the side, his near arm hides the far one, so
