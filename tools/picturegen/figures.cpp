@@ -68,11 +68,12 @@ constexpr PorterPose kReach{{0.50, 0.27}, {0.50, 0.45}, {0.50, 0.64},
 constexpr PorterPose kLift{{0.38, 0.32}, {0.46, 0.52}, {0.33, 0.72},
                            {0.55, 0.30}, {0.70, 0.04}, {0.74, 0.36}, {0.96, 0.04},
                            {0.19, 0.85}, {0.04, 0.96}, {0.55, 0.83}, {0.58, 0.96}, -1, 1};
-// Fallen into the water, sinking: his arms spread wide and hanging limp,
-// elbows a little above the hands, his legs trailing.
+// Fallen into the water, sinking: his arms flung up and out to both sides,
+// reaching for the surface, his legs hanging together, bent a little at the
+// knee, the toes pointing down.
 constexpr PorterPose kSink{{0.50, 0.535}, {0.50, 0.615}, {0.50, 0.78},
-                           {0.25, 0.60}, {0.07, 0.67}, {0.75, 0.61}, {0.93, 0.69},
-                           {0.44, 0.88}, {0.38, 0.99}, {0.58, 0.89}, {0.62, 0.97}, -1, 1, 1.3, false};
+                           {0.22, 0.58}, {0.07, 0.49}, {0.78, 0.58}, {0.93, 0.49},
+                           {0.44, 0.88}, {0.42, 0.98}, {0.56, 0.88}, {0.54, 0.98}, -1, 1, 1.3, true, true};
 // clang-format on
 
 void drawPorter(Pen& pen, const PorterPose& p, double w, double h, bool carrying) {
@@ -180,22 +181,22 @@ void drawHelper(Pen& pen) {
     // legs apart and straight, feet flat and pointing right, the back heel at
     // the picture's edge
     const Pt hip{4.0, 18.6};
-    pen.line({hip, {2.4, 23.8}, {1.0, 28.2}}, 1.8);
-    pen.line({hip, {5.4, 23.8}, {6.2, 28.2}}, 1.8);
+    pen.line({hip, {2.4, 23.8}, {1.2, 28.2}}, 2.2);
+    pen.line({hip, {5.4, 23.8}, {6.2, 28.2}}, 2.2);
     pen.line({{0.3, 28.6}, {2.6, 28.6}}, 1.6);
     pen.line({{5.8, 28.6}, {8.4, 28.6}}, 1.6);
     // the back straight and bent forward over the parcel, the head forward
     // on its neck
     const Pt shoulder{10.0, 12.6}, head{12.4, 7.3};
-    pen.line({hip, shoulder}, 3.0);
+    pen.line({hip, shoulder}, 3.6);
     pen.line({shoulder, head}, 2.0);
     pen.colour(kShade);
     pen.line({{3.4, 17.0}, {5.8, 16.0}}, 1.0);  // belt
     pen.colour(kInk);
     // both arms held straight down to the parcel's top, the hands laid open
     // and flat on it, fingers forward
-    pen.line({shoulder, {13.4, 21.8}}, 1.6);
-    pen.line({shoulder, {18.4, 21.8}}, 1.6);
+    pen.line({shoulder, {13.4, 21.8}}, 2.0);
+    pen.line({shoulder, {18.4, 21.8}}, 2.0);
     pen.pixels({14.0, 22.5}, {"###..", "#####"});
     pen.pixels({19.0, 22.5}, {"###..", "#####"});
     pen.disc(head, 4.2);
@@ -261,7 +262,7 @@ Figure handOverFigure() {
 // The fallen porter under a turtle, seen through the water: the surface is
 // a wavy line across the picture, the parcel he carried floats level on it,
 // the same box as in his hands, and under it he sinks tipped to one side with
-// his arms spread and limp, a column of bubbles rising from his head to the
+// his arms spread up toward it and his legs hanging, a column of bubbles rising from his head to the
 // surface, each apart from the next and larger than the one below. Places
 // are fractions of the box; each bubble is a small ring of whole pixels.
 
@@ -302,8 +303,8 @@ void drawSurface(Pen& pen, double w, double h) {
 }
 
 // How far the sinking porter is tipped, degrees, about his head: his legs
-// trail to one side.
-constexpr double kSinkTilt = 12;
+// trail to one side, so that he hangs in the water rather than stands.
+constexpr double kSinkTilt = 20;
 
 Figure fallFigure(const DrawingEntry& s) {
     const double w = boxWidth(s.extent), h = boxHeight(s.extent);
@@ -363,12 +364,12 @@ void drawReceiverBody(Pen& pen, ReceiverLegs legs) {
     // big head with a nose and a cap whose peak points forward
     pen.colour(kInk);
     pen.disc({30, 11.8}, 8.4);
-    pen.ellipse({21.8, 13.6}, 2.2, 1.7, 0);  // nose
+    pen.ellipse({21.8, 13.6}, 2.2, 1.9, 0);  // nose
     pen.colour(kShade);
     pen.dome(30.5, 7.2, 8.2, 4.2);
     pen.line({{19.0, 7.6}, {29, 7.2}}, 1.6);  // the cap's peak, forward
     pen.colour(kWhite);
-    pen.pixels({25.5, 11}, {"#"});
+    pen.pixels({24.5, 11}, {"#"});
 }
 
 // While he waits: seen from the side, his near arm hides the far one, so
@@ -391,22 +392,22 @@ void drawReceiverReach(Pen& pen) {
                {"#...##...", "#...##...", "##.#####.", "#########", ".#######.", "..#####..", "...###..."});
 }
 
-// The parcel held up behind his back: his near arm, bent back at the elbow
-// by his side, raises its forearm behind him, and the parcel sits level on
-// the flat palm of his hand just behind his shoulders, clear of his head;
+// The parcel held up behind his back: it rides level against his back,
+// below his head, and his near arm, bent back at the elbow by his side,
+// holds it up from below with the flat palm of his hand under its bottom;
 // the far arm is hidden behind him.
 constexpr Box kReceiverCarry{30, 58, 3, 43};
 
-void drawReceiverParcel(Pen& pen) { drawParcel(pen, 40, 13, 59, 23.5); }
+void drawReceiverParcel(Pen& pen) { drawParcel(pen, 37.5, 17.5, 59, 28); }
 
 void drawReceiverCarry(Pen& pen) {
     pen.colour(kNavy);
     pen.disc({35.0, 25.5}, 2.6);  // his shoulder
     pen.colour(kInk);
-    pen.line({{35.0, 25.5}, {40.0, 32.5}, {46.0, 26.0}}, 2.8);
+    pen.line({{35.0, 25.5}, {39.0, 35.0}, {46.0, 29.5}}, 2.8);
     // the palm flat under the parcel, the whole hand against its bottom; the
     // light edge along the palm's top keeps the hand apart from the box
-    pen.pixels({46.0, 24.5}, {"#######", ".#####."});
+    pen.pixels({46.0, 28.5}, {"#######", ".#####."});
 }
 
 Figure receiverFigure(int index) {
@@ -426,6 +427,21 @@ Figure receiverFigure(int index) {
 // long neck. Drawn facing left in turtle units (about a pixel each; shell
 // bottom at y = 0); turtles that face right are mirrored.
 
+// The domed shell over its rim, seen from the side, with the scute lines
+// running over the dome down to the rim: `lines` is the pen width of the
+// middle ones, `sideLines` of the two toward the ends, both wider where the
+// turtle is drawn smaller so that they stay whole.
+void drawDome(Pen& pen, double lines, double sideLines) {
+    pen.colour(kInk);
+    pen.dome(0, 0, 13, 10);
+    pen.roundRect(-14, -1.5, 14, 1.8, 1.5);
+    pen.colour(kShade);
+    pen.line({{-8.5, -1.6}, {-6, -6.5}, {0, -8}, {6, -6.5}, {8.5, -1.6}}, lines);
+    pen.line({{0, -8}, {0, -1.6}}, lines);
+    pen.line({{-6, -6.5}, {-11, -3.5}}, sideLines);
+    pen.line({{6, -6.5}, {11, -3.5}}, sideLines);
+}
+
 void drawShell(Pen& pen) {
     pen.colour(kInk);
     // the flippers both swept back under the rim, paddling, as a turtle lies
@@ -433,13 +449,7 @@ void drawShell(Pen& pen) {
     pen.ellipse({-7, 3.2}, 5.0, 2.0, 28);  // front flipper
     pen.ellipse({9, 3.0}, 4.2, 1.8, 28);   // rear flipper
     pen.polygon({{12.5, -1.5}, {17, 0.5}, {12.5, 1.5}});
-    pen.dome(0, 0, 13, 10);
-    pen.roundRect(-14, -1.5, 14, 1.8, 1.5);
-    pen.colour(kShade);
-    pen.line({{-8.5, -1.6}, {-6, -6.5}, {0, -8}, {6, -6.5}, {8.5, -1.6}}, 1.1);
-    pen.line({{0, -8}, {0, -1.6}}, 1.1);
-    pen.line({{-6, -6.5}, {-11, -3.5}}, 1.0);
-    pen.line({{6, -6.5}, {11, -3.5}}, 1.0);
+    drawDome(pen, 1.1, 1.0);
 }
 
 enum class HeadPose { Lowered, Raised };
@@ -463,41 +473,34 @@ void drawHead(Pen& pen, HeadPose pose) {
     }
 }
 
-// The turtle diving head first, seen from above its back as it tips away
-// from the surface: the oval shell with its scutes, the big round head held
-// straight out in front on a short neck with an eye on each side, the two
-// long front paddles swept back from beside the neck, the two small rear
-// flippers and the pointed tail at the back. Drawn facing left, before it is
-// tipped, in turtle units.
+// The turtle diving head first: the resting turtle seen from the side, its
+// domed shell and scutes as afloat, the neck stretched out straight ahead of
+// the rim with the head leading, the front flipper swept back along the belly
+// as at the end of a stroke, the rear flipper and the tail trailing behind.
+// Drawn level and facing left, in turtle units; the picture tips it head
+// first, so that the dome stays on its upper side and the flat rim faces
+// down, and it cannot be taken for a turtle on its back.
 void drawDivingTurtle(Pen& pen) {
     pen.colour(kInk);
-    // front flippers: long slim paddles swept back from beside the neck,
-    // well clear of the head; rear flippers small, so that none of them can
-    // pass for the head
-    pen.ellipse({-2.5, -11.0}, 7.5, 2.2, -28);
-    pen.ellipse({-2.5, 11.0}, 7.5, 2.2, 28);
-    // their roots under the rim, leaving no pinhole between paddle and shell
-    pen.polygon({{-8.5, -5.5}, {3.0, -11.5}, {2.0, -8.0}});
-    pen.polygon({{-8.5, 5.5}, {3.0, 11.5}, {2.0, 8.0}});
-    pen.ellipse({10.0, -6.5}, 2.8, 1.6, 40);
-    pen.ellipse({10.0, 6.5}, 2.8, 1.6, -40);
-    pen.polygon({{11.0, -1.8}, {17.5, 0}, {11.0, 1.8}});  // tail
-    pen.line({{-10, 0}, {-18, 0}}, 4.4);                  // the neck
-    // the head: big and round, plainly wider than the neck and any flipper
-    pen.ellipse({-23.0, 0}, 6.0, 5.6, 0);
-    pen.ellipse({0, 0}, 12.5, 8.6, 0);  // shell
-    pen.colour(kShade);
-    // the shell's rim, and a row of scutes down the middle of the back
-    pen.ellipse({0, 0}, 10.6, 6.8, 0);
-    pen.colour(kInk);
-    pen.ellipse({0, 0}, 9.4, 5.6, 0);
-    pen.colour(kShade);
-    pen.line({{-9.4, 0}, {-6, -2.6}, {6, -2.6}, {9.4, 0}, {6, 2.6}, {-6, 2.6}, {-9.4, 0}}, 1.1);
-    pen.line({{-2, -2.6}, {-2, 2.6}}, 1.1);
-    pen.line({{2.5, -2.6}, {2.5, 2.6}}, 1.1);
+    // the front flipper as afloat, swept back under the front of the rim
+    // along the belly as at the end of a stroke, well behind the head
+    pen.ellipse({-7, 3.2}, 5.0, 2.0, 28);
+    // no rear flipper or tail: tipped, they stood out beside the back of the
+    // rim as a second, forked end that read as jaws; the back end is the
+    // shell's own end, sloping down to the rim
+    // the neck straight out from the front of the rim, the head at its end
+    // plainly wider than the neck, its nose leading
+    pen.line({{-11, -0.2}, {-15.0, -0.4}}, 4.0);
+    pen.ellipse({-18.0, -0.5}, 4.2, 3.2, 0);
+    // the back of the shell sloping down to the rim's end, leaving no notch
+    // there between dome and rim
+    pen.polygon({{8.0, -7.0}, {13.0, -3.2}, {14.0, -1.5}, {8.0, -1.5}});
+    drawDome(pen, 1.5, 1.4);
+    // the dome's lower edge drawn along the top of the rim, so that tipped
+    // and small the shell still reads as a dome over a flat belly
+    pen.line({{-12.0, -1.2}, {9.5, -1.2}}, 1.2);
     pen.colour(kWhite);
-    pen.pixels({-24.4, -3.0}, {"#"});
-    pen.pixels({-24.4, 3.0}, {"#"});
+    pen.pixels({-19.2, -1.3}, {"#"});
 }
 
 void mirrorIf(Pen& pen, bool facesRight) {
@@ -530,23 +533,21 @@ Figure turtleFigure(int turtle, int pose, const Box& extent) {
     const bool right = t.facesRight;
     Figure f;
     if (pose == 2) {
-        // the turtle leaves a strip at the back of the box free for two
-        // bubbles rising from its rear toward the surface, the larger one in
-        // the box's upper corner and apart from the smaller one below it
-        Box body = extent;
-        (right ? body.x0 : body.x1) += right ? 3 : -3;
+        // the turtle fills the whole box; tipped head first it leaves the
+        // box's corner above its back free, where two bubbles rise from the
+        // dome toward the surface, the larger one higher, apart from the
+        // smaller one below it and from the shell
         const double tilt = t.diveTilt;
         f.elements.push_back({[right, tilt](Pen& pen) {
                                   mirrorIf(pen, right);
                                   cairo_rotate(pen.cr(), -tilt * kDeg);
                                   drawDivingTurtle(pen);
                               },
-                              body});
-        const double large = right ? extent.x0 + 1.5 : extent.x1 - 1.5;
-        const double small = right ? extent.x0 + 1.5 : extent.x1 - 0.5;
-        f.elements.push_back({[large, small, top = extent.y0](Pen& pen) {
-                                  drawBubble(pen, {large, top + 1.5}, BubbleSize::Middle);
-                                  drawBubble(pen, {small, top + 7.5}, BubbleSize::Small);
+                              extent});
+        const double column = right ? extent.x1 - 1.5 : extent.x0 + 1.5;
+        f.elements.push_back({[column, top = extent.y0](Pen& pen) {
+                                  drawBubble(pen, {column, top + 1.5}, BubbleSize::Middle);
+                                  drawBubble(pen, {column, top + 6.5}, BubbleSize::Small);
                               },
                               extent, Element::Place::Pixels});
         return f;
