@@ -177,7 +177,7 @@ constexpr Box kHelperBox{0, 24, 3, 30};
 void drawHelper(Pen& pen) {
     pen.colour(kInk);
     // the top edge of the ledge he stands on, one thin line under his feet
-    pen.pixels({5.5, 30.5}, {"###########"});
+    pen.pixels({4.5, 30.5}, {"#########"});
     // legs apart and straight, feet flat and pointing right, the back heel at
     // the picture's edge
     const Pt hip{4.0, 18.6};
@@ -193,12 +193,11 @@ void drawHelper(Pen& pen) {
     pen.colour(kShade);
     pen.line({{3.4, 17.0}, {5.8, 16.0}}, 1.0);  // belt
     pen.colour(kInk);
-    // both arms held straight down to the parcel's top, the hands laid open
-    // and flat on it, fingers forward
-    pen.line({shoulder, {13.4, 21.8}}, 2.0);
-    pen.line({shoulder, {18.4, 21.8}}, 2.0);
-    pen.pixels({14.0, 22.5}, {"###..", "#####"});
-    pen.pixels({19.0, 22.5}, {"###..", "#####"});
+    // seen from the side his near arm hides the far one: one arm held
+    // straight down to the parcel's top, the hand laid open and flat on it,
+    // fingers forward
+    pen.line({shoulder, {15.4, 21.8}}, 2.4);
+    pen.pixels({16.5, 22.5}, {"####..", "######"});
     pen.disc(head, 4.2);
     pen.ellipse({16.4, 8.0}, 1.2, 1.0, 0);  // nose
     pen.colour(kWhite);
