@@ -163,11 +163,11 @@ constexpr PorterPicture kPorterPictures[] = {
 // clang-format on
 
 // The helper at the upper left, up on the bank behind the porter, seen from
-// the side and facing right: a thin-limbed man standing with his feet apart,
-// bent over at the hips with his back straight, his arms held straight down
-// and his two open hands resting on the top of the parcel he has lowered
-// onto the porter, one on its near corner, one further along; nothing else
-// of him touches the porter or the parcel. He stands on the rock step of the
+// the side and facing right: a man in the porter's line weights standing
+// with his feet apart, bent over at the hips with his back straight, his
+// near arm, which hides the far one, held straight down and its open hand
+// resting on the top of the parcel he has lowered onto the porter; nothing
+// else of him touches the porter or the parcel. He stands on the rock step of the
 // background, whose top edge the picture draws as a thin line under his
 // feet, so that he stands on something in the picture alone too. Drawn in
 // picture pixels; his back heel reaches the picture's left edge and his head
@@ -475,10 +475,11 @@ void drawHead(Pen& pen, HeadPose pose) {
 // The turtle diving head first: the resting turtle seen from the side, its
 // domed shell and scutes as afloat, the neck stretched out straight ahead of
 // the rim with the head leading, the front flipper swept back along the belly
-// as at the end of a stroke, the rear flipper and the tail trailing behind.
-// Drawn level and facing left, in turtle units; the picture tips it head
-// first, so that the dome stays on its upper side and the flat rim faces
-// down, and it cannot be taken for a turtle on its back.
+// as at the end of a stroke, and the back of the shell sloping down to the
+// rim with nothing behind it. Drawn level and facing left, in turtle units;
+// the picture tips it head first, so that the dome stays on its upper side
+// and the flat rim faces down, and it cannot be taken for a turtle on its
+// back.
 void drawDivingTurtle(Pen& pen) {
     pen.colour(kInk);
     // the front flipper as afloat, swept back under the front of the rim
