@@ -19,6 +19,14 @@ constexpr double kDeg = std::numbers::pi / 180.0;
 int boxWidth(const Box& b) { return b.x1 - b.x0 + 1; }
 int boxHeight(const Box& b) { return b.y1 - b.y0 + 1; }
 
+// Where Pen::pixels must centre a mark as large as the box so that the mark
+// starts at the box's top-left corner: the middle pixel of each side, the
+// left or upper one of two.
+Pt markCentre(const Box& b) {
+    const int midX = b.x0 + (boxWidth(b) - 1) / 2, midY = b.y0 + (boxHeight(b) - 1) / 2;
+    return {midX + 0.5, midY + 0.5};
+}
+
 // ---------------------------------------------------------------------------
 // The porter: a small man with a big round head and thin limbs, seen from the
 // front. A pose places his joints as fractions of the box he fills (0 at the
@@ -575,15 +583,13 @@ Figure turtleFigure(int turtle, int pose, const Box& extent) {
         for (int x = e.x0; x <= e.x1; ++x)
             for (std::size_t r = 0; r < rows.size(); ++r)
                 rows[r] += kWave[r][static_cast<std::size_t>((x - e.x0) % static_cast<int>(kWave[r].size()))];
-        // the pixel on which pixels() centres the mark, so that it starts at the box's left edge
-        const int midX = e.x0 + (boxWidth(e) - 1) / 2;
-        const Pt at{midX + 0.5, t.surface + 1.5};
+        const Box wave{e.x0, e.x1, t.surface, t.surface + 2};
         f.elements.push_back(
-            {[rows, at](Pen& pen) {
+            {[rows, at = markCentre(wave)](Pen& pen) {
                  pen.colour(kInk);
                  pen.pixels(at, {std::string_view(rows[0]), std::string_view(rows[1]), std::string_view(rows[2])});
              },
-             Box{e.x0, e.x1, t.surface, t.surface + 2}, Element::Place::Pixels});
+             wave, Element::Place::Pixels});
     }
     return f;
 }
@@ -604,10 +610,7 @@ Figure lifeFigure(const Box& extent) {
     Figure f;
     f.twoColour = true;
     f.fringe = false;
-    // the pixel on which pixels() centres the mark, so that it starts at the box's corner
-    const int midX = extent.x0 + (extent.x1 - extent.x0) / 2, midY = extent.y0 + (extent.y1 - extent.y0) / 2;
-    const Pt centre{midX + 0.5, midY + 0.5};
-    f.elements.push_back({[centre](Pen& pen) {
+    f.elements.push_back({[centre = markCentre(extent)](Pen& pen) {
                               pen.colour(kBlack);
                               pen.pixels(centre, kLifeMark);
                           },
@@ -711,11 +714,8 @@ std::vector<std::string> slimFishRows(const Box& extent, bool climbsLeft, char c
 
 Figure slimFishFigure(int lane, const Box& extent) {
     const bool climbsLeft = lane >= 4;
-    // the pixel on which pixels() centres the mark, so that it starts at the box's corner
-    const int midX = extent.x0 + (boxWidth(extent) - 1) / 2, midY = extent.y0 + (boxHeight(extent) - 1) / 2;
-    const Pt at{midX + 0.5, midY + 0.5};
     Figure f;
-    f.elements.push_back({[extent, climbsLeft, at](Pen& pen) {
+    f.elements.push_back({[extent, climbsLeft, at = markCentre(extent)](Pen& pen) {
                               for (const auto& [c, colour] : {std::pair{'#', kInk}, {'g', kShade}, {'o', kWhite}}) {
                                   const std::vector<std::string> rows = slimFishRows(extent, climbsLeft, c);
                                   const std::vector<std::string_view> views(rows.begin(), rows.end());
