@@ -16,7 +16,7 @@
 import { gzipSync } from 'node:zlib';
 import { readFileSync } from 'node:fs';
 import path from 'node:path';
-import { serve, launch, openGame, bundle, pressKey, engine } from './harness.mjs';
+import { serve, launch, openGame, bundle, pressKey, engine, waitForKeptPictures } from './harness.mjs';
 import { processCpu, cpuBetween } from './process_cpu.mjs';
 
 const option = (name, fallback) => {
@@ -76,15 +76,6 @@ const firstFrameShown = (page) =>
       window.morvaine.firstFrame() &&
       window.morvaine.firstFrame().shown !== undefined
   );
-// Until the page has kept its decoded pictures (page/picture_store.js).
-const picturesKept = (page) =>
-  page.waitFor(() =>
-    caches
-      .keys()
-      .then((names) => names.find((n) => n.startsWith('morvaine-pictures-')))
-      .then((name) => (name ? caches.open(name).then((c) => c.match('pictures.bin')) : null))
-      .then((answer) => !!answer)
-  );
 try {
   // Start-ups: navigation (the page's time origin) to the first frame shown.
   for (let i = 0; i < starts; ++i) {
@@ -92,7 +83,7 @@ try {
     await page.waitFor(() => window.morvaine.firstFrame().shown !== undefined);
     results.firstFrame.push(await page.evaluate(() => window.morvaine.firstFrame().shown));
     // Each a first visit: the pictures this one kept are dropped once kept.
-    await picturesKept(page);
+    await waitForKeptPictures(page);
     await page.evaluate(() =>
       caches
         .keys()
@@ -110,7 +101,7 @@ try {
     const page = await openGame(browser, cached.url);
     await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
     await page.waitFor(() => navigator.serviceWorker.controller !== null);
-    await picturesKept(page);
+    await waitForKeptPictures(page);
     const before = cached.requests.length;
     for (let i = 0; i < starts; ++i) {
       await page.reload();

@@ -184,6 +184,17 @@ export async function waitForStart(page) {
   if (failed !== 'started') throw new Error(`the page did not start: ${failed}`);
 }
 
+// Waits until the page has kept its decoded pictures for the next visit
+// (page/picture_store.js) in Cache Storage.
+export const waitForKeptPictures = (page) =>
+  page.waitFor(() =>
+    caches
+      .keys()
+      .then((names) => names.find((n) => n.startsWith('morvaine-pictures-')))
+      .then((name) => (name ? caches.open(name).then((c) => c.match('pictures.bin')) : null))
+      .then((answer) => !!answer)
+  );
+
 // engines.mjs's page for a puppeteer page of those tests.
 const anyPage = (page) => (page.keyboard ? new PuppeteerPage(page, false) : page);
 

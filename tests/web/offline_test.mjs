@@ -24,6 +24,7 @@ import {
   nativeFrames,
   compareRgb,
   canvasPixels,
+  waitForKeptPictures,
 } from './harness.mjs';
 import { readPng } from './png.mjs';
 
@@ -58,13 +59,7 @@ const keptPictures = (page) =>
 
 // Until the first visit has kept its pictures.
 async function picturesKept(page) {
-  await page.waitFor(() =>
-    caches
-      .keys()
-      .then((names) => names.find((n) => n.startsWith('morvaine-pictures-')))
-      .then((name) => (name ? caches.open(name).then((c) => c.match('pictures.bin')) : null))
-      .then((answer) => !!answer)
-  );
+  await waitForKeptPictures(page);
   return keptPictures(page);
 }
 
