@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/form1.h"
+#include "game/client_cut.h"
 #include "host/sdl/keymap.h"
 #include "host/sdl/quiet_stderr.h"
 #include "host/sdl/x11_display.h"

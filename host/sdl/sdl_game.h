@@ -12,7 +12,7 @@
 #include "host/runtime/game_driver.h"
 #include "host/runtime/runtime.h"
 #include "host/sdl/event_wait.h"
-#include "host/sdl/game_window.h"
+#include "host/sdl/sdl_window.h"
 #include "host/sdl/sdl_sound.h"
 #include "host/sdl/signals.h"
 #include "host/sdl/waiting_keys.h"
@@ -55,7 +55,7 @@ private:
     std::unique_ptr<ScenePictures> pictures_;
     // Declared before the window, so that at the end the window goes first.
     std::optional<SdlSound> sound_;
-    GameWindow window_;
+    SdlWindow window_;
     SteadyClock clock_;
     std::optional<GameDriver> driver_;
     std::optional<EventWait> wait_;

@@ -11,7 +11,7 @@
 #include "host/runtime/game_driver.h"
 #include "host/shell/loop_probe.h"
 #include "host/shell/steady_clock.h"
-#include "host/win32/game_window.h"
+#include "host/win32/win32_window.h"
 #include "host/win32/next_wake.h"
 #include "host/win32/wave_sound.h"
 
@@ -37,7 +37,7 @@ private:
     std::unique_ptr<ScenePictures> pictures_;
     SteadyClock clock_;
     std::optional<WaveSound> sound_;
-    GameWindow window_;
+    Win32Window window_;
     NextWake wake_;
     std::optional<GameDriver> driver_;
     LoopProbe probe_;

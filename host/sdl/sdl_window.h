@@ -18,12 +18,12 @@
 
 namespace morvaine {
 
-class GameWindow {
+class SdlWindow {
 public:
-    GameWindow() = default;
-    GameWindow(const GameWindow&) = delete;
-    GameWindow& operator=(const GameWindow&) = delete;
-    ~GameWindow();
+    SdlWindow() = default;
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+    ~SdlWindow();
 
     // Creates the window, not yet shown, with its caption, at the given
     // scale (none: the screen's default), placed on the screen. Fails when

@@ -19,15 +19,15 @@
 
 namespace morvaine {
 
-class GameWindow {
+class Win32Window {
 public:
     // A key-down: the virtual-key code and the Shift/Ctrl/Alt mask.
     using KeyDown = std::function<void(std::uint16_t keyCode, std::uint16_t shift)>;
 
-    GameWindow() = default;
-    GameWindow(const GameWindow&) = delete;
-    GameWindow& operator=(const GameWindow&) = delete;
-    ~GameWindow();
+    Win32Window() = default;
+    Win32Window(const Win32Window&) = delete;
+    Win32Window& operator=(const Win32Window&) = delete;
+    ~Win32Window();
 
     // Creates the window, not yet shown, at the given scale (none: the
     // largest that keeps it within 3/5 of the work area). False, with a

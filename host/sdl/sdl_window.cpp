@@ -1,4 +1,4 @@
-#include "host/sdl/game_window.h"
+#include "host/sdl/sdl_window.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -32,12 +32,12 @@ ScreenArea usableAreaOf(const ScreenArea& screen) {
 
 }  // namespace
 
-GameWindow::~GameWindow() {
-    if (watching_) SDL_DelEventWatch(&GameWindow::watch, this);
+SdlWindow::~SdlWindow() {
+    if (watching_) SDL_DelEventWatch(&SdlWindow::watch, this);
     if (window_) SDL_DestroyWindow(window_);
 }
 
-bool GameWindow::create(std::optional<int> scale, std::string& error) {
+bool SdlWindow::create(std::optional<int> scale, std::string& error) {
     const ScreenArea screen = screenOf(nullptr);
     scale_ = scale ? *scale : defaultScale(screen.w, screen.h);
     if (scale) {
@@ -59,7 +59,7 @@ bool GameWindow::create(std::optional<int> scale, std::string& error) {
         return window_ != nullptr;
     };
     if (!make()) return false;
-    SDL_AddEventWatch(&GameWindow::watch, this);
+    SDL_AddEventWatch(&SdlWindow::watch, this);
     watching_ = true;
     if (surface(error)) return true;
     // A deep-colour screen offers a visual SDL can draw in beside its own;
@@ -73,21 +73,21 @@ bool GameWindow::create(std::optional<int> scale, std::string& error) {
     return make() && surface(error) != nullptr;
 }
 
-WindowPlace GameWindow::place() const {
+WindowPlace SdlWindow::place() const {
     int w = 0, h = 0;
     SDL_GetWindowSize(window_, &w, &h);
     return placeOnScreen(screenOf(window_), w, h);
 }
 
-void GameWindow::cutToClient() { SDL_SetWindowBordered(window_, SDL_FALSE); }
+void SdlWindow::cutToClient() { SDL_SetWindowBordered(window_, SDL_FALSE); }
 
-void GameWindow::show() {
+void SdlWindow::show() {
     const WindowPlace at = place();
     SDL_SetWindowPosition(window_, at.x, at.y);
     SDL_ShowWindow(window_);
 }
 
-SDL_Surface* GameWindow::surface(std::string& error) {
+SDL_Surface* SdlWindow::surface(std::string& error) {
     SDL_Surface* s = SDL_GetWindowSurface(window_);
     if (s) return s;
     // SDL_OutOfMemory's words: the pixels of the surface could not be had.
@@ -101,15 +101,15 @@ SDL_Surface* GameWindow::surface(std::string& error) {
 
 // SDL calls it as each event is queued, on the thread that reads the
 // display, the game's own: also while a handler waits for a sound.
-int GameWindow::watch(void* self, SDL_Event* event) {
-    auto* w = static_cast<GameWindow*>(self);
+int SdlWindow::watch(void* self, SDL_Event* event) {
+    auto* w = static_cast<SdlWindow*>(self);
     if (event->type == SDL_WINDOWEVENT && event->window.event == SDL_WINDOWEVENT_SIZE_CHANGED && w->window_ &&
         event->window.windowID == SDL_GetWindowID(w->window_))
         w->surfaceChanged_ = true;
     return 1;
 }
 
-bool GameWindow::frameTarget(std::optional<FrameView>& target, std::string& error) {
+bool SdlWindow::frameTarget(std::optional<FrameView>& target, std::string& error) {
     SDL_Surface* s = surface(error);
     if (!s) return false;
     surfaceChanged_ = false;
@@ -119,7 +119,7 @@ bool GameWindow::frameTarget(std::optional<FrameView>& target, std::string& erro
     return true;
 }
 
-void GameWindow::scaleInto(const Compositor& compositor, const std::vector<Rect>& boxes, std::uint32_t* pixels,
+void SdlWindow::scaleInto(const Compositor& compositor, const std::vector<Rect>& boxes, std::uint32_t* pixels,
                            int pitchPixels) const {
     const std::uint32_t* frame = compositor.frame().data();
     const auto n = static_cast<std::ptrdiff_t>(scale_);
@@ -136,7 +136,7 @@ void GameWindow::scaleInto(const Compositor& compositor, const std::vector<Rect>
     }
 }
 
-bool GameWindow::present(const Compositor& compositor, const std::vector<Rect>& boxes, std::string& error) {
+bool SdlWindow::present(const Compositor& compositor, const std::vector<Rect>& boxes, std::string& error) {
     if (boxes.empty()) return true;
     SDL_Surface* s = surface(error);
     if (!s) return false;
