@@ -46,7 +46,7 @@ void BM_Present(benchmark::State& state) {
     const auto redraw = static_cast<Redraw>(state.range(1));
     morvaine::SdlWindow window;
     std::string error;
-    if (!window.create(scale, error)) fail(error);
+    if (!window.create(morvaine::planWindow(scale, morvaine::SdlWindow::screenAreas()), error)) fail(error);
     window.cutToClient();
     morvaine::VirtualRun run(pictures());
     run.load();

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstdio>
 #include <string_view>
 #include <vector>
 
@@ -55,7 +56,9 @@ bool SdlGame::start(std::optional<int> scale, std::string& error) {
     if (!decodeSpritePictures(*pictures_, error)) return false;
 
     sound_.emplace(executableDir(), signals_.fd());
-    if (!window_.create(scale, error)) {
+    const WindowPlan plan = planWindow(scale, SdlWindow::screenAreas());
+    if (!plan.lowered.empty()) std::fprintf(stderr, "morvaine: %s\n", plan.lowered.c_str());
+    if (!window_.create(plan, error)) {
         error = "can't open the window: " + error;
         return false;
     }

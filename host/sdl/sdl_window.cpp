@@ -1,7 +1,5 @@
 #include "host/sdl/sdl_window.h"
 
-#include <algorithm>
-#include <cstdio>
 #include <string_view>
 
 #include "host/sdl/x11_visual.h"
@@ -15,21 +13,6 @@ bool is32BitRgb(const SDL_Surface* s) {
            s->pitch % 4 == 0;
 }
 
-ScreenArea screenOf(SDL_Window* window) {
-    const int display = window ? std::max(0, SDL_GetWindowDisplayIndex(window)) : 0;
-    SDL_Rect r{};
-    if (SDL_GetDisplayBounds(display, &r) != 0) return {0, 0, kClientWidth, kClientHeight};
-    return {r.x, r.y, r.w, r.h};
-}
-
-// The part of the first screen that windows may take: without the panels
-// and docks of a desktop (its work area), where the desktop names one.
-ScreenArea usableAreaOf(const ScreenArea& screen) {
-    SDL_Rect r{};
-    if (SDL_GetDisplayUsableBounds(0, &r) != 0 || r.w <= 0 || r.h <= 0) return screen;
-    return {r.x, r.y, r.w, r.h};
-}
-
 }  // namespace
 
 SdlWindow::~SdlWindow() {
@@ -37,24 +20,24 @@ SdlWindow::~SdlWindow() {
     if (window_) SDL_DestroyWindow(window_);
 }
 
-bool SdlWindow::create(std::optional<int> scale, std::string& error) {
-    const ScreenArea screen = screenOf(nullptr);
-    scale_ = scale ? *scale : defaultScale(screen.w, screen.h);
-    if (scale) {
-        // A window larger than the screen would be seen in part and cost as
-        // much as it all (12624 x 7584 pixels at 16, 377 MiB).
-        const ScreenArea usable = usableAreaOf(screen);
-        scale_ = fittingScale(*scale, usable.w, usable.h);
-        if (scale_ != *scale)
-            std::fprintf(stderr, "morvaine: --scale %d does not fit this %dx%d screen; using %d\n", *scale, screen.w,
-                         screen.h, scale_);
-    }
+// The first screen, and its work area where the desktop names one (SDL
+// reads _NET_WORKAREA on X11).
+ScreenAreas SdlWindow::screenAreas() {
+    SDL_Rect r{};
+    if (SDL_GetDisplayBounds(0, &r) != 0) return {{0, 0, kClientWidth, kClientHeight}, {}};
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = r;
+    return {{r.x, r.y, r.w, r.h}, {usable.x, usable.y, usable.w, usable.h}};
+}
+
+bool SdlWindow::create(const WindowPlan& plan, std::string& error) {
+    scale_ = plan.scale;
+    place_ = plan.place;
     // Keep SDL from putting a GL or GPU renderer behind the window surface.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    const WindowPlace at = placeOnScreen(screen, kClientWidth * scale_, kClientHeight * scale_);
     const auto make = [&] {
-        window_ =
-            SDL_CreateWindow("Morvaine", at.x, at.y, kClientWidth * scale_, kClientHeight * scale_, SDL_WINDOW_HIDDEN);
+        window_ = SDL_CreateWindow("Morvaine", place_.x, place_.y, kClientWidth * scale_, kClientHeight * scale_,
+                                   SDL_WINDOW_HIDDEN);
         if (!window_) error = SDL_GetError();
         return window_ != nullptr;
     };
@@ -73,17 +56,10 @@ bool SdlWindow::create(std::optional<int> scale, std::string& error) {
     return make() && surface(error) != nullptr;
 }
 
-WindowPlace SdlWindow::place() const {
-    int w = 0, h = 0;
-    SDL_GetWindowSize(window_, &w, &h);
-    return placeOnScreen(screenOf(window_), w, h);
-}
-
 void SdlWindow::cutToClient() { SDL_SetWindowBordered(window_, SDL_FALSE); }
 
 void SdlWindow::show() {
-    const WindowPlace at = place();
-    SDL_SetWindowPosition(window_, at.x, at.y);
+    SDL_SetWindowPosition(window_, place_.x, place_.y);
     SDL_ShowWindow(window_);
 }
 
@@ -120,7 +96,7 @@ bool SdlWindow::frameTarget(std::optional<FrameView>& target, std::string& error
 }
 
 void SdlWindow::scaleInto(const Compositor& compositor, const std::vector<Rect>& boxes, std::uint32_t* pixels,
-                           int pitchPixels) const {
+                          int pitchPixels) const {
     const std::uint32_t* frame = compositor.frame().data();
     const auto n = static_cast<std::ptrdiff_t>(scale_);
     for (const Rect& b : boxes) {

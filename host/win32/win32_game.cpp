@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "host/win32/console_text.h"
 #include "host/win32/program_folder.h"
 #include "scene/decoding/picture_decoder.h"
 
@@ -24,7 +25,9 @@ bool Win32Game::start(std::optional<int> scale, std::string& error) {
         probe_.keyArrived();
         probe_.keyShown(driver_->keyDown(keyCode, shift));
     };
-    if (!window_.create(scale, onKey, error)) return false;
+    const WindowPlan plan = planWindow(scale, Win32Window::screenAreas());
+    if (!plan.lowered.empty()) sayText("morvaine: " + plan.lowered + "\n", TextKind::Notice);
+    if (!window_.create(plan, onKey, error)) return false;
     driver_.emplace(*pictures_, clock_, *sound_);
     driver_->hooks().ending = [this] { return window_.endAsked(); };
     driver_->hooks().tickStarting = [this](const TimerBank::Due& due) {

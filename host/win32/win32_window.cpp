@@ -4,7 +4,6 @@
 #include <array>
 
 #include "game/client_cut.h"
-#include "host/shell/window_fit.h"
 #include "host/win32/key_mask.h"
 #include "host/win32/resource_ids.h"
 #include "scene/sizes.h"
@@ -27,22 +26,23 @@ BITMAPINFO frameInfo() {
     return info;
 }
 
-ScreenArea workArea() {
+}  // namespace
+
+// The primary monitor, and its work area (without the taskbar).
+ScreenAreas Win32Window::screenAreas() {
     MONITORINFO info{};
     info.cbSize = sizeof info;
     const HMONITOR monitor = MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);
-    if (!monitor || !GetMonitorInfoW(monitor, &info)) return {0, 0, kClientWidth, kClientHeight};
-    const RECT& r = info.rcWork;
-    return {r.left, r.top, r.right - r.left, r.bottom - r.top};
+    if (!monitor || !GetMonitorInfoW(monitor, &info)) return {{0, 0, kClientWidth, kClientHeight}, {}};
+    const auto area = [](const RECT& r) { return ScreenArea{r.left, r.top, r.right - r.left, r.bottom - r.top}; };
+    return {area(info.rcMonitor), area(info.rcWork)};
 }
-
-}  // namespace
 
 Win32Window::~Win32Window() {
     if (window_) DestroyWindow(window_);
 }
 
-bool Win32Window::create(std::optional<int> scale, KeyDown onKey, std::string& error) {
+bool Win32Window::create(const WindowPlan& plan, KeyDown onKey, std::string& error) {
     onKey_ = std::move(onKey);
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     WNDCLASSEXW c{};
@@ -59,13 +59,11 @@ bool Win32Window::create(std::optional<int> scale, KeyDown onKey, std::string& e
         error = "can't register the window class (error " + std::to_string(GetLastError()) + ")";
         return false;
     }
-    const ScreenArea area = workArea();
-    scale_ = scale ? *scale : defaultScale(area.w, area.h);
+    scale_ = plan.scale;
     const int w = kClientWidth * scale_, h = kClientHeight * scale_;
-    const WindowPlace at = placeOnScreen(area, w, h);
     // A pop-up window has no frame: its client area is the whole window.
-    window_ = CreateWindowExW(WS_EX_APPWINDOW, kClassName, L"Morvaine", WS_POPUP | WS_MINIMIZEBOX | WS_SYSMENU, at.x,
-                              at.y, w, h, nullptr, nullptr, instance, this);
+    window_ = CreateWindowExW(WS_EX_APPWINDOW, kClassName, L"Morvaine", WS_POPUP | WS_MINIMIZEBOX | WS_SYSMENU,
+                              plan.place.x, plan.place.y, w, h, nullptr, nullptr, instance, this);
     if (!window_) {
         error = "can't make the window (error " + std::to_string(GetLastError()) + ")";
         return false;
