@@ -1,5 +1,6 @@
 #include "host/sdl/sdl_window.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "host/sdl/x11_visual.h"
