@@ -1,5 +1,5 @@
 // What it costs to send the game's redraws to a real window at scale 1, 2
-// and 3: GameWindow::present for the boxes of a porter step, of ClearScreen
+// and 3: SdlWindow::present for the boxes of a porter step, of ClearScreen
 // (F1 from the power-on display) and for the whole frame, each call timed
 // from the copy (scaled by whole blocks where the scale is above 1) to the
 // X server's acknowledgement. Needs a display large enough for the window
@@ -17,7 +17,7 @@
 
 #include "game/keys.h"
 #include "host/runtime/virtual_run.h"
-#include "host/sdl/game_window.h"
+#include "host/sdl/sdl_window.h"
 #include "scene/decoding/picture_decoder.h"
 
 namespace {
@@ -44,9 +44,9 @@ enum Redraw { kPorterStep, kClearScreen, kFull };
 void BM_Present(benchmark::State& state) {
     const int scale = static_cast<int>(state.range(0));
     const auto redraw = static_cast<Redraw>(state.range(1));
-    morvaine::GameWindow window;
+    morvaine::SdlWindow window;
     std::string error;
-    if (!window.create(scale, error)) fail(error);
+    if (!window.create(morvaine::planWindow(scale, morvaine::SdlWindow::screenAreas()), error)) fail(error);
     window.cutToClient();
     morvaine::VirtualRun run(pictures());
     run.load();

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "game/client_cut.h"
 #include "game/game_state.h"
 #include "game/platform.h"
 #include "scene/rect.h"
@@ -12,10 +13,6 @@
 namespace morvaine {
 
 inline constexpr const char* kMoveSound = "audio\\move.wav";
-
-// What Form_Load cuts the window to, in pixels from the window's outer
-// top-left corner: its client area, the frame and the title bar cut away.
-inline constexpr Rect kClientCut{3, 22, kClientWidth, kClientHeight};
 
 class Form1 {
 public:

@@ -3,13 +3,11 @@
 #include <SDL.h>
 
 #include <string_view>
-#include <vector>
 
-#include "game/form1.h"
+#include "game/client_cut.h"
 #include "host/sdl/keymap.h"
 #include "host/sdl/quiet_stderr.h"
 #include "host/sdl/x11_display.h"
-#include "scene/decoding/picture_decoder.h"
 
 namespace morvaine {
 namespace {
@@ -30,7 +28,7 @@ std::string executableDir() {
 
 }  // namespace
 
-bool SdlGame::start(std::optional<int> scale, std::string& error) {
+bool SdlGame::openDisplay(std::string& error) {
     // A game that is left standing should not keep the screen awake.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     // The ending signals come through signals_, not as SDL's quit event.
@@ -49,28 +47,21 @@ bool SdlGame::start(std::optional<int> scale, std::string& error) {
         error = "no display to open the window on" + displaysNamed();
         return false;
     }
-
     keys_.emplace();
-    pictures_ = std::make_unique<ScenePictures>();
-    if (!decodeSpritePictures(*pictures_, error)) return false;
+    return true;
+}
 
-    sound_.emplace(executableDir(), signals_.fd());
-    if (!window_.create(scale, error)) {
+SoundPlayer& SdlGame::sound() {
+    if (!sound_) sound_.emplace(executableDir(), signals_.fd());
+    return *sound_;
+}
+
+bool SdlGame::makeWindow(const WindowPlan& plan, std::string& error) {
+    if (!window_.create(plan, error)) {
         error = "can't open the window: " + error;
         return false;
     }
     endWhenTheDisplayIsLost();
-    driver_.emplace(*pictures_, clock_, *sound_);
-    driver_->hooks().tickStarting = [this](const TimerBank::Due& due) {
-        probe_.tickStarting(due.id, clock_.at(due.dueMs));
-    };
-    driver_->hooks().ending = [this] { return signals_.arrived(); };
-    if (!driver_->start(*this, error)) return false;
-    probe_.firstFrame();
-    driver_->runtime().setSkipIdleTicks(!probe_.everyTick());
-    SDL_StopTextInput();
-    wait_.emplace(window_.sdl(), signals_.fd());
-    sound_->watchWhileWaiting(wait_->displayFd(), [] { SDL_PumpEvents(); });
     return true;
 }
 
@@ -78,10 +69,10 @@ void SdlGame::cutTo(const Rect& cut) {
     if (cut == kClientCut) window_.cutToClient();
 }
 
-// Only the part of the background under the sprites is kept, for repainting
-// what they leave.
-bool SdlGame::paintBackground(FrameView frame, std::string& error) {
-    return decodeBackground(pictures_->background, kSpriteArea, &frame, error);
+void SdlGame::started() {
+    SDL_StopTextInput();
+    wait_.emplace(window_.sdl(), signals_.fd());
+    sound_->watchWhileWaiting(wait_->displayFd(), [] { SDL_PumpEvents(); });
 }
 
 bool SdlGame::present(const Compositor& compositor, const std::vector<Rect>& boxes, std::string& error) {
@@ -93,7 +84,7 @@ bool SdlGame::present(const Compositor& compositor, const std::vector<Rect>& box
     return window_.present(compositor, boxes, error);
 }
 
-bool SdlGame::handleEvents(std::string& error, bool& failed) {
+Pumped SdlGame::pumpEvents(LoopEvents& events, std::string& error) {
     int handled = 0;
     while (pump_) {
         pump_ = false;
@@ -101,26 +92,16 @@ bool SdlGame::handleEvents(std::string& error, bool& failed) {
         SDL_Event e;
         while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
             switch (e.type) {
-            case SDL_QUIT: return true;
-            case SDL_KEYDOWN: {
+            case SDL_QUIT: return Pumped::Ended;
+            case SDL_KEYDOWN:
                 keys_->taken(e.key);
-                probe_.keyArrived();
-                const bool drew = driver_->keyDown(virtualKey(e.key.keysym.sym), modifierMask(e.key.keysym.mod));
-                if (driver_->ended() || signals_.arrived()) return true;
-                probe_.keyShown(drew);
+                if (!events.keyDown(virtualKey(e.key.keysym.sym), modifierMask(e.key.keysym.mod))) return Pumped::Ended;
                 break;
-            }
             case SDL_WINDOWEVENT:
                 // A new size comes with a new window surface, painted whole.
-                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && !driver_->repaint(error)) {
-                    failed = true;
-                    return true;
-                }
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && !events.repaint(error)) return Pumped::Failed;
                 if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                    if (!driver_->presentAll(error)) {
-                        failed = true;
-                        return true;
-                    }
+                    if (!events.presentAll(error)) return Pumped::Failed;
                     pump_ = true;
                 }
                 break;
@@ -128,27 +109,11 @@ bool SdlGame::handleEvents(std::string& error, bool& failed) {
             }
             if (++handled == kEventsPerTurn) {
                 pump_ = true;  // the rest next turn
-                return false;
+                return Pumped::Handled;
             }
         }
     }
-    return false;
-}
-
-int SdlGame::loop(std::string& error) {
-    for (;;) {
-        bool failed = false;
-        if (handleEvents(error, failed)) return failed ? 1 : 0;
-        if (signals_.arrived()) return 0;
-        if (!driver_->presentError().empty()) {
-            error = driver_->presentError();
-            return 1;
-        }
-        driver_->deliverDue(clock_.nowMs());
-        if (pump_) continue;
-        const std::optional<std::uint64_t> due = driver_->nextWake();
-        pump_ = wait_->until(due ? std::optional(clock_.at(*due)) : std::nullopt);
-    }
+    return Pumped::Handled;
 }
 
 }  // namespace morvaine

@@ -1,66 +1,53 @@
-// The desktop game on SDL: start-up in the order the game expects (the
-// window, not yet shown; the scene with every sprite visible and the timers
-// off; the load notice; the window shown centred), then the event loop until
-// the program ends.
+// The desktop game's SDL side, under the shared flow (host/shell/
+// desktop_game.h): SDL's video started on a display a person sees, the
+// ending signals, the window and its surface, the sound, SDL's events
+// pumped and the wait on the display connection and the signals.
 #pragma once
 
-#include <chrono>
-#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
-#include "host/runtime/game_driver.h"
-#include "host/runtime/runtime.h"
 #include "host/sdl/event_wait.h"
-#include "host/sdl/game_window.h"
 #include "host/sdl/sdl_sound.h"
+#include "host/sdl/sdl_window.h"
 #include "host/sdl/signals.h"
 #include "host/sdl/waiting_keys.h"
-#include "host/shell/loop_probe.h"
-#include "host/shell/steady_clock.h"
+#include "host/shell/desktop_host.h"
 
 namespace morvaine {
 
-class SdlGame final : private Screen {
+class SdlGame final : public DesktopHost {
 public:
-    // Opens the display, decodes the pictures, makes the window and the scene,
-    // delivers the load notice and shows the window with its first frame.
-    // The window is drawn at the given whole scale (none: the screen's
-    // default). Returns false, with a message, when the game can't be shown.
-    bool start(std::optional<int> scale, std::string& error);
-    // Runs until the program ends: 0, or 1 with a message when it can't go on.
-    int loop(std::string& error);
-
-private:
-    // The window as the driver's screen: the frame painted in its surface,
-    // the background decoded straight into it, shown after the first paint.
-    bool present(const Compositor& compositor, const std::vector<Rect>& boxes, std::string& error) override;
+    bool openDisplay(std::string& error) override;
+    ScreenAreas screenAreas() override { return SdlWindow::screenAreas(); }
+    SoundPlayer& sound() override;
+    bool makeWindow(const WindowPlan& plan, std::string& error) override;
     void cutTo(const Rect& cut) override;
     bool frameTarget(std::optional<FrameView>& target, std::string& error) override {
         return window_.frameTarget(target, error);
     }
-    bool paintBackground(FrameView frame, std::string& error) override;
     // Keys held already as the window appears don't count (waiting_keys.h).
-    void beforeFirstPresent() override {
+    void show() override {
         window_.show();
         keys_->heldAtFirstShow(window_.sdl());
     }
+    void started() override;
+    bool present(const Compositor& compositor, const std::vector<Rect>& boxes, std::string& error) override;
 
-    // Handles the events waiting, a batch at most; tells whether the program
-    // ended.
-    bool handleEvents(std::string& error, bool& failed);
+    bool endAsked() override { return signals_.arrived(); }
+    Pumped pumpEvents(LoopEvents& events, std::string& error) override;
+    bool eventsWaiting() const override { return pump_; }
+    void waitUntil(std::optional<TimePoint> at) override { pump_ = wait_->until(at); }
 
+private:
     // First: the signals are blocked before SDL starts any thread.
     EndSignals signals_;
-    std::unique_ptr<ScenePictures> pictures_;
     // Declared before the window, so that at the end the window goes first.
     std::optional<SdlSound> sound_;
-    GameWindow window_;
-    SteadyClock clock_;
-    std::optional<GameDriver> driver_;
+    SdlWindow window_;
     std::optional<EventWait> wait_;
     std::optional<WaitingKeys> keys_;
-    LoopProbe probe_;
     bool pump_ = true;  // events may be waiting in SDL or in the display connection
 };
 

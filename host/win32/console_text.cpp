@@ -35,6 +35,7 @@ void sayText(const std::string& text, TextKind kind) {
         FreeConsole();
         if (written) return;
     }
+    if (kind == TextKind::Notice) return;
     MessageBoxW(nullptr, utf16(text).c_str(), L"Morvaine",
                 MB_OK | (kind == TextKind::Out ? MB_ICONINFORMATION : MB_ICONERROR));
 }

@@ -1,13 +1,14 @@
-// The Windows game: read the command line, start the game, run it until it
-// ends, and say why when it can't go on.
+// The Windows game: the shared main (host/shell/desktop_main.h) on Win32,
+// its words where a windowed program's go (console_text.h).
 #include <windows.h>
 // After windows.h, whose types it uses.
 #include <shellapi.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "host/shell/command_line.h"
+#include "host/shell/desktop_main.h"
 #include "host/win32/console_text.h"
 #include "host/win32/program_folder.h"
 #include "host/win32/version.h"
@@ -26,35 +27,22 @@ std::vector<std::string> arguments() {
     return args;
 }
 
-int fail(const std::string& message) {
-    morvaine::sayText("morvaine: " + message + "\n", morvaine::TextKind::Error);
-    return 1;
-}
-
-int play(const morvaine::CommandLine& line) {
-    morvaine::Win32Game game;
-    std::string error;
-    if (!game.start(line.scale, error)) return fail(error);
-    const int status = game.loop(error);
-    return status == 0 ? 0 : fail(error);
-}
+class ConsoleTerminal final : public morvaine::Terminal {
+public:
+    bool out(const std::string& text, std::string& /*why*/) override {
+        morvaine::sayText(text, morvaine::TextKind::Out);
+        return true;
+    }
+    void error(const std::string& text) override { morvaine::sayText(text, morvaine::TextKind::Error); }
+    void notice(const std::string& text) override { morvaine::sayText(text, morvaine::TextKind::Notice); }
+};
 
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
-    using morvaine::CommandLine;
-    using morvaine::TextKind;
-    const std::string program = "morvaine";
-    const CommandLine line = morvaine::parseCommandLine(arguments());
-    switch (line.action) {
-    case CommandLine::Action::Help: morvaine::sayText(morvaine::usage(program), TextKind::Out); return 0;
-    case CommandLine::Action::Version: morvaine::sayText("morvaine " MORVAINE_VERSION "\n", TextKind::Out); return 0;
-    case CommandLine::Action::Wrong:
-        morvaine::sayText("morvaine: " + line.problem + "\n" + morvaine::usage(program), TextKind::Error);
-        return 2;
-    case CommandLine::Action::Play: break;
-    }
-    const int status = play(line);
+    ConsoleTerminal terminal;
+    const int status = morvaine::desktopMain(
+        arguments(), {MORVAINE_VERSION, terminal, [] { return std::make_unique<morvaine::Win32Game>(); }});
     // A sound device that hangs would hang the DLLs' and the C runtime's
     // end too: the program ends here, at once.
     if (morvaine::WaveSound::deviceLeftBehind()) TerminateProcess(GetCurrentProcess(), static_cast<UINT>(status));

@@ -3,7 +3,6 @@
 #include <windows.h>
 
 #include "host/win32/program_folder.h"
-#include "scene/decoding/picture_decoder.h"
 
 namespace morvaine {
 
@@ -15,50 +14,32 @@ constexpr int kMessagesPerTurn = 256;
 
 }  // namespace
 
-bool Win32Game::start(std::optional<int> scale, std::string& error) {
-    pictures_ = std::make_unique<ScenePictures>();
-    if (!decodeSpritePictures(*pictures_, error)) return false;
-    sound_.emplace(programFolder(), [this] { return window_.pumpEndRequests(); });
+SoundPlayer& Win32Game::sound() {
+    if (!sound_) sound_.emplace(programFolder(), [this] { return window_.pumpEndRequests(); });
+    return *sound_;
+}
+
+// Key-downs reach the window procedure only as the loop dispatches them.
+bool Win32Game::makeWindow(const WindowPlan& plan, std::string& error) {
     const auto onKey = [this](std::uint16_t keyCode, std::uint16_t shift) {
-        if (!driver_ || ending()) return;
-        probe_.keyArrived();
-        probe_.keyShown(driver_->keyDown(keyCode, shift));
+        if (events_ && !endAsked() && !events_->keyDown(keyCode, shift)) keysEnded_ = true;
     };
-    if (!window_.create(scale, onKey, error)) return false;
-    driver_.emplace(*pictures_, clock_, *sound_);
-    driver_->hooks().ending = [this] { return window_.endAsked(); };
-    driver_->hooks().tickStarting = [this](const TimerBank::Due& due) {
-        probe_.tickStarting(due.id, clock_.at(due.dueMs));
-    };
-    if (!driver_->start(*this, error)) return false;
-    probe_.firstFrame();
-    driver_->runtime().setSkipIdleTicks(!probe_.everyTick());
-    return true;
+    return window_.create(plan, onKey, error);
 }
 
-// Only the part of the background under the sprites is kept, for repainting
-// what they leave; the rest goes straight into the frame.
-bool Win32Game::paintBackground(FrameView frame, std::string& error) {
-    return decodeBackground(pictures_->background, kSpriteArea, &frame, error);
-}
-
-int Win32Game::loop(std::string& error) {
-    for (;;) {
-        MSG m;
-        for (int handled = 0; handled < kMessagesPerTurn && PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE); ++handled) {
-            if (m.message == WM_QUIT) return 0;
-            DispatchMessageW(&m);  // key-downs go to the driver from the window
-            if (ending()) return 0;
+Pumped Win32Game::pumpEvents(LoopEvents& events, std::string& /*error*/) {
+    events_ = &events;
+    Pumped pumped = Pumped::Handled;
+    MSG m;
+    for (int handled = 0; handled < kMessagesPerTurn && PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE); ++handled) {
+        if (m.message != WM_QUIT) DispatchMessageW(&m);  // key-downs go to the game from the window
+        if (m.message == WM_QUIT || endAsked()) {
+            pumped = Pumped::Ended;
+            break;
         }
-        driver_->deliverDue(clock_.nowMs());
-        if (ending()) return 0;
-        if (!driver_->presentError().empty()) {
-            error = driver_->presentError();
-            return 1;
-        }
-        const std::optional<std::uint64_t> due = driver_->nextWake();
-        wake_.until(due ? std::optional(clock_.at(*due)) : std::nullopt);
     }
+    events_ = nullptr;
+    return pumped;
 }
 
 }  // namespace morvaine

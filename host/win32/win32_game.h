@@ -1,46 +1,42 @@
-// The Windows game: the window, the clock, the sound and the wait around the
-// core's driver, which does everything else. Start-up in the order the game
-// expects (the window, not yet shown; the load notice and its cut; the first
-// frame; the window shown), then the message loop until the program ends.
+// The Windows game's side under the shared flow (host/shell/
+// desktop_game.h): the pop-up window, the wave-device sound, the message
+// pump, and the wait on a high-resolution waitable timer.
 #pragma once
 
-#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
-#include "host/runtime/game_driver.h"
-#include "host/shell/loop_probe.h"
-#include "host/shell/steady_clock.h"
-#include "host/win32/game_window.h"
+#include "host/shell/desktop_host.h"
 #include "host/win32/next_wake.h"
 #include "host/win32/wave_sound.h"
+#include "host/win32/win32_window.h"
 
 namespace morvaine {
 
-class Win32Game final : private Screen {
+class Win32Game final : public DesktopHost {
 public:
-    // False, with a message, when the game can't be shown.
-    bool start(std::optional<int> scale, std::string& error);
-    // Runs until the program ends: 0, or 1 with a message when it can't go on.
-    int loop(std::string& error);
-
-private:
+    ScreenAreas screenAreas() override { return Win32Window::screenAreas(); }
+    SoundPlayer& sound() override;
+    bool makeWindow(const WindowPlan& plan, std::string& error) override;
+    void cutTo(const Rect& cut) override { window_.cutTo(cut); }
+    void show() override { window_.show(); }
     bool present(const Compositor& compositor, const std::vector<Rect>& boxes, std::string& error) override {
         return window_.present(compositor, boxes, error);
     }
-    void cutTo(const Rect& cut) override { window_.cutTo(cut); }
-    bool paintBackground(FrameView frame, std::string& error) override;
-    void beforeFirstPresent() override { window_.show(); }
 
-    bool ending() const { return window_.endAsked() || (driver_ && driver_->ended()); }
+    // A close, the end of the session, or a key-down that ended the game.
+    bool endAsked() override { return window_.endAsked() || keysEnded_; }
+    Pumped pumpEvents(LoopEvents& events, std::string& error) override;
+    void waitUntil(std::optional<TimePoint> at) override { wake_.until(at); }
 
-    std::unique_ptr<ScenePictures> pictures_;
-    SteadyClock clock_;
+private:
+    // Declared before the window, so that at the end the window goes first.
     std::optional<WaveSound> sound_;
-    GameWindow window_;
+    Win32Window window_;
     NextWake wake_;
-    std::optional<GameDriver> driver_;
-    LoopProbe probe_;
+    LoopEvents* events_ = nullptr;  // while messages are dispatched
+    bool keysEnded_ = false;
 };
 
 }  // namespace morvaine

@@ -8,6 +8,8 @@ set(wine_window_tests "${MORVAINE_DESKTOP_BUILD}/tests/win32/wine_window_tests")
 set(wine_window_cases
     Scales/WinePicture.PowerOnDisplayCentredWithTheDesktopAroundIt/AskedScale1
     Scales/WinePicture.PowerOnDisplayCentredWithTheDesktopAroundIt/DefaultScale2
+    Scales/WineScaleFit.LowersAScaleThatDoesNotFitAndSaysSo/Scale16On1024x768
+    Scales/WineScaleFit.LowersAScaleThatDoesNotFitAndSaysSo/Scale2On1024x768
     Scales/WineKeys.F1StartsPlayAndRightMovesThePorter/Scale1
     Scales/WineKeys.F1StartsPlayAndRightMovesThePorter/Scale2
     WineSound.AKeySentDuringTheSoundIsHandledAfterIt

@@ -64,6 +64,28 @@ INSTANTIATE_TEST_SUITE_P(Scales, WinePicture,
                                            ScaleCase{"DefaultScale2", kWideScreen, {}, 2}),
                          [](const auto& p) { return std::string(p.param.name); });
 
+// A --scale whose window doesn't fit the work area is lowered to the
+// largest that does, with the desktop's line, and the window is centred.
+class WineScaleFit : public ::testing::TestWithParam<int> {};
+
+TEST_P(WineScaleFit, LowersAScaleThatDoesNotFitAndSaysSo) {
+    const int asked = GetParam();
+    Session session(Screen{1024, 768, 24});
+    startWindowsGame(session, {"--scale", std::to_string(asked)});
+    ASSERT_EQ(waitForFrame(session, {"power-on display", GameModel::powerOn(), {0}}), "");
+    const Place at = windowPlace(session);
+    EXPECT_EQ(at.w, kClientWidth);
+    EXPECT_EQ(at.h, kClientHeight);
+    EXPECT_EQ(at.x, 117);
+    EXPECT_EQ(at.y, 147);
+    const std::string line =
+        "morvaine: --scale " + std::to_string(asked) + " does not fit this 1024x768 screen; using 1\n";
+    EXPECT_NE(session.gameErrors().find(line), std::string::npos) << session.gameErrors();
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, WineScaleFit, ::testing::Values(16, 2),
+                         [](const auto& p) { return "Scale" + std::to_string(p.param) + "On1024x768"; });
+
 // F1 starts play (no sound card here: the sound fails at once, silent) and
 // Right moves the porter onto turtle 1, at 1x and, asked, at 2x; F10 and
 // Alt before them change nothing.

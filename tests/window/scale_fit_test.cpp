@@ -1,7 +1,8 @@
 // A --scale whose window doesn't fit the screen's usable area (the screen
 // without a desktop's panels, its _NET_WORKAREA) is lowered to the largest
-// that fits, with one line saying so; one that fits is kept exactly. A
-// window whose pixels can't be had says "out of memory".
+// that fits, with one line saying so; one that fits is kept exactly. The
+// window is centred in that area. A window whose pixels can't be had says
+// "out of memory".
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -27,6 +28,7 @@ struct FitCase {
     int asked;
     int scale;         // the window's scale
     std::string line;  // on standard error; empty: none
+    int x, y;          // where the window's top-left corner goes
 };
 
 void PrintTo(const FitCase& c, std::ostream* os) { *os << c.what; }
@@ -47,6 +49,12 @@ TEST_P(ScaleFit, LowersAScaleThatDoesNotFitAndKeepsOneThatDoes) {
     ASSERT_TRUE(XGetWindowAttributes(session.x(), session.window(), &a));
     EXPECT_EQ(a.width, kClientWidth * c.scale);
     EXPECT_EQ(a.height, kClientHeight * c.scale);
+    int x = 0, y = 0;
+    Window child = 0;
+    ASSERT_TRUE(
+        XTranslateCoordinates(session.x(), session.window(), DefaultRootWindow(session.x()), 0, 0, &x, &y, &child));
+    EXPECT_EQ(x, c.x);
+    EXPECT_EQ(y, c.y);
     EXPECT_EQ(waitForBlocks(session, GameModel::powerOn(), c.scale, 24, a.width, a.height), "");
     EXPECT_EQ(session.gameErrors(), c.line.empty() ? "" : c.line + "\n");
 }
@@ -57,26 +65,44 @@ INSTANTIATE_TEST_SUITE_P(Screens, ScaleFit,
                                                    {},
                                                    16,
                                                    1,
-                                                   "morvaine: --scale 16 does not fit this 1024x768 screen; using 1"},
+                                                   "morvaine: --scale 16 does not fit this 1024x768 screen; using 1",
+                                                   117,
+                                                   147},
                                            FitCase{"Scale3OnFullHd",
                                                    {1920, 1080, 24},
                                                    {},
                                                    3,
                                                    2,
-                                                   "morvaine: --scale 3 does not fit this 1920x1080 screen; using 2"},
-                                           FitCase{"Scale2JustFits", {1578, 948, 24}, {}, 2, 2, ""},
+                                                   "morvaine: --scale 3 does not fit this 1920x1080 screen; using 2",
+                                                   171,
+                                                   66},
+                                           FitCase{"Scale2JustFits", {1578, 948, 24}, {}, 2, 2, "", 0, 0},
                                            FitCase{"Scale2BesideAPanel",
                                                    {1600, 1000, 24},
                                                    WorkArea{0, 60, 1600, 940},
                                                    2,
                                                    1,
-                                                   "morvaine: --scale 2 does not fit this 1600x1000 screen; using 1"},
+                                                   "morvaine: --scale 2 does not fit this 1600x1000 screen; using 1",
+                                                   405,
+                                                   293},
                                            FitCase{"Scale2On1024x768",
                                                    {1024, 768, 24},
                                                    {},
                                                    2,
                                                    1,
-                                                   "morvaine: --scale 2 does not fit this 1024x768 screen; using 1"}),
+                                                   "morvaine: --scale 2 does not fit this 1024x768 screen; using 1",
+                                                   117,
+                                                   147},
+                                           // The top half of a 4K screen reserved: the window
+                                           // fits, and is centred in, the lower half.
+                                           FitCase{"Scale3BelowAReservedHalfOf4K",
+                                                   {3840, 2160, 24},
+                                                   WorkArea{0, 1160, 3840, 1000},
+                                                   3,
+                                                   2,
+                                                   "morvaine: --scale 3 does not fit this 3840x2160 screen; using 2",
+                                                   1131,
+                                                   1186}),
                          [](const ::testing::TestParamInfo<FitCase>& p) { return std::string(p.param.what); });
 
 // Runs the game on the session's display with its address space limited,

@@ -1,10 +1,9 @@
-#include "host/win32/game_window.h"
+#include "host/win32/win32_window.h"
 
 #include <algorithm>
 #include <array>
 
-#include "game/form1.h"
-#include "host/shell/window_fit.h"
+#include "game/client_cut.h"
 #include "host/win32/key_mask.h"
 #include "host/win32/resource_ids.h"
 #include "scene/sizes.h"
@@ -27,28 +26,29 @@ BITMAPINFO frameInfo() {
     return info;
 }
 
-ScreenArea workArea() {
+}  // namespace
+
+// The primary monitor, and its work area (without the taskbar).
+ScreenAreas Win32Window::screenAreas() {
     MONITORINFO info{};
     info.cbSize = sizeof info;
     const HMONITOR monitor = MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);
-    if (!monitor || !GetMonitorInfoW(monitor, &info)) return {0, 0, kClientWidth, kClientHeight};
-    const RECT& r = info.rcWork;
-    return {r.left, r.top, r.right - r.left, r.bottom - r.top};
+    if (!monitor || !GetMonitorInfoW(monitor, &info)) return {{0, 0, kClientWidth, kClientHeight}, {}};
+    const auto area = [](const RECT& r) { return ScreenArea{r.left, r.top, r.right - r.left, r.bottom - r.top}; };
+    return {area(info.rcMonitor), area(info.rcWork)};
 }
 
-}  // namespace
-
-GameWindow::~GameWindow() {
+Win32Window::~Win32Window() {
     if (window_) DestroyWindow(window_);
 }
 
-bool GameWindow::create(std::optional<int> scale, KeyDown onKey, std::string& error) {
+bool Win32Window::create(const WindowPlan& plan, KeyDown onKey, std::string& error) {
     onKey_ = std::move(onKey);
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     WNDCLASSEXW c{};
     c.cbSize = sizeof c;
     c.style = CS_OWNDC;
-    c.lpfnWndProc = &GameWindow::procedure;
+    c.lpfnWndProc = &Win32Window::procedure;
     c.hInstance = instance;
     c.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(kIconId));
     c.hIconSm = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(kIconId), IMAGE_ICON,
@@ -59,13 +59,11 @@ bool GameWindow::create(std::optional<int> scale, KeyDown onKey, std::string& er
         error = "can't register the window class (error " + std::to_string(GetLastError()) + ")";
         return false;
     }
-    const ScreenArea area = workArea();
-    scale_ = scale ? *scale : defaultScale(area.w, area.h);
+    scale_ = plan.scale;
     const int w = kClientWidth * scale_, h = kClientHeight * scale_;
-    const WindowPlace at = placeOnScreen(area, w, h);
     // A pop-up window has no frame: its client area is the whole window.
-    window_ = CreateWindowExW(WS_EX_APPWINDOW, kClassName, L"Morvaine", WS_POPUP | WS_MINIMIZEBOX | WS_SYSMENU, at.x,
-                              at.y, w, h, nullptr, nullptr, instance, this);
+    window_ = CreateWindowExW(WS_EX_APPWINDOW, kClassName, L"Morvaine", WS_POPUP | WS_MINIMIZEBOX | WS_SYSMENU,
+                              plan.place.x, plan.place.y, w, h, nullptr, nullptr, instance, this);
     if (!window_) {
         error = "can't make the window (error " + std::to_string(GetLastError()) + ")";
         return false;
@@ -75,7 +73,7 @@ bool GameWindow::create(std::optional<int> scale, KeyDown onKey, std::string& er
     return true;
 }
 
-void GameWindow::cutTo(const Rect& cut) {
+void Win32Window::cutTo(const Rect& cut) {
     const int left = std::max(0, cut.x - kClientCut.x), top = std::max(0, cut.y - kClientCut.y);
     const int right = std::min(kClientWidth, cut.x - kClientCut.x + cut.w);
     const int bottom = std::min(kClientHeight, cut.y - kClientCut.y + cut.h);
@@ -85,7 +83,7 @@ void GameWindow::cutTo(const Rect& cut) {
     if (region && !SetWindowRgn(window_, region, TRUE)) DeleteObject(region);
 }
 
-void GameWindow::show() {
+void Win32Window::show() {
     ShowWindow(window_, SW_SHOWNORMAL);
     SetForegroundWindow(window_);
 }
@@ -93,7 +91,7 @@ void GameWindow::show() {
 // Drawing can't fail for want of a surface here: the window's own DC lasts
 // as long as the window. A window minimized or covered takes no lines
 // (StretchDIBits says 0) and is drawn whole again at WM_PAINT.
-bool GameWindow::present(const Compositor& compositor, const std::vector<Rect>& boxes, std::string& /*error*/) {
+bool Win32Window::present(const Compositor& compositor, const std::vector<Rect>& boxes, std::string& /*error*/) {
     shown_ = &compositor;
     const BITMAPINFO info = frameInfo();
     const void* bits = compositor.frame().data();
@@ -107,7 +105,7 @@ bool GameWindow::present(const Compositor& compositor, const std::vector<Rect>& 
     return true;
 }
 
-void GameWindow::paint() {
+void Win32Window::paint() {
     PAINTSTRUCT ps;
     BeginPaint(window_, &ps);
     std::string unused;
@@ -115,7 +113,7 @@ void GameWindow::paint() {
     EndPaint(window_, &ps);
 }
 
-bool GameWindow::pumpEndRequests() {
+bool Win32Window::pumpEndRequests() {
     MSG m;
     // Sent messages (the session's end) are handled inside PeekMessage.
     PeekMessageW(&m, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
@@ -131,21 +129,21 @@ bool GameWindow::pumpEndRequests() {
     return endAsked_;
 }
 
-LRESULT CALLBACK GameWindow::procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK Win32Window::procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     // The window's own pointer travels in the creation message and then in
     // the window's user data, both integers in Win32.
     if (message == WM_NCCREATE) {
-        auto* self = static_cast<GameWindow*>(
+        auto* self = static_cast<Win32Window*>(
             reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);  // NOLINT(performance-no-int-to-ptr)
         SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
         self->window_ = window;
     }
-    auto* self = reinterpret_cast<GameWindow*>(  // NOLINT(performance-no-int-to-ptr)
+    auto* self = reinterpret_cast<Win32Window*>(  // NOLINT(performance-no-int-to-ptr)
         GetWindowLongPtrW(window, GWLP_USERDATA));
     return self ? self->handle(message, wParam, lParam) : DefWindowProcW(window, message, wParam, lParam);
 }
 
-LRESULT GameWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT Win32Window::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:

@@ -18,21 +18,23 @@
 
 namespace morvaine {
 
-class GameWindow {
+class SdlWindow {
 public:
-    GameWindow() = default;
-    GameWindow(const GameWindow&) = delete;
-    GameWindow& operator=(const GameWindow&) = delete;
-    ~GameWindow();
+    SdlWindow() = default;
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+    ~SdlWindow();
 
-    // Creates the window, not yet shown, with its caption, at the given
-    // scale (none: the screen's default), placed on the screen. Fails when
-    // it can't be made or drawn in at this screen's colour depth (8 bits).
-    bool create(std::optional<int> scale, std::string& error);
+    // The screen the window opens on, and its work area.
+    static ScreenAreas screenAreas();
+    // Creates the window, not yet shown, with its caption, at the plan's
+    // scale and place. Fails when it can't be made or drawn in at this
+    // screen's colour depth (8 bits).
+    bool create(const WindowPlan& plan, std::string& error);
     // Meets the rules' cut of the window to its client rectangle by taking
     // the frame and title bar away.
     void cutToClient();
-    // Shows it centred on the screen, its top-left corner kept on the screen.
+    // Shows it at the plan's place.
     void show();
 
     // Where a compositor paints for this window: straight into its surface
@@ -55,7 +57,6 @@ public:
     SDL_Window* sdl() const { return window_; }
 
 private:
-    WindowPlace place() const;
     SDL_Surface* surface(std::string& error);
     // Copies the boxes, scaled, into 32-bit pixels: the window's surface or
     // the scaled frame.
@@ -64,6 +65,7 @@ private:
 
     SDL_Window* window_ = nullptr;
     int scale_ = 1;
+    WindowPlace place_;
     static int watch(void* self, SDL_Event* event);
 
     bool watching_ = false;

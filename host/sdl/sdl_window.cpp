@@ -1,7 +1,6 @@
-#include "host/sdl/game_window.h"
+#include "host/sdl/sdl_window.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <string_view>
 
 #include "host/sdl/x11_visual.h"
@@ -15,51 +14,36 @@ bool is32BitRgb(const SDL_Surface* s) {
            s->pitch % 4 == 0;
 }
 
-ScreenArea screenOf(SDL_Window* window) {
-    const int display = window ? std::max(0, SDL_GetWindowDisplayIndex(window)) : 0;
-    SDL_Rect r{};
-    if (SDL_GetDisplayBounds(display, &r) != 0) return {0, 0, kClientWidth, kClientHeight};
-    return {r.x, r.y, r.w, r.h};
-}
-
-// The part of the first screen that windows may take: without the panels
-// and docks of a desktop (its work area), where the desktop names one.
-ScreenArea usableAreaOf(const ScreenArea& screen) {
-    SDL_Rect r{};
-    if (SDL_GetDisplayUsableBounds(0, &r) != 0 || r.w <= 0 || r.h <= 0) return screen;
-    return {r.x, r.y, r.w, r.h};
-}
-
 }  // namespace
 
-GameWindow::~GameWindow() {
-    if (watching_) SDL_DelEventWatch(&GameWindow::watch, this);
+SdlWindow::~SdlWindow() {
+    if (watching_) SDL_DelEventWatch(&SdlWindow::watch, this);
     if (window_) SDL_DestroyWindow(window_);
 }
 
-bool GameWindow::create(std::optional<int> scale, std::string& error) {
-    const ScreenArea screen = screenOf(nullptr);
-    scale_ = scale ? *scale : defaultScale(screen.w, screen.h);
-    if (scale) {
-        // A window larger than the screen would be seen in part and cost as
-        // much as it all (12624 x 7584 pixels at 16, 377 MiB).
-        const ScreenArea usable = usableAreaOf(screen);
-        scale_ = fittingScale(*scale, usable.w, usable.h);
-        if (scale_ != *scale)
-            std::fprintf(stderr, "morvaine: --scale %d does not fit this %dx%d screen; using %d\n", *scale, screen.w,
-                         screen.h, scale_);
-    }
+// The first screen, and its work area where the desktop names one (SDL
+// reads _NET_WORKAREA on X11).
+ScreenAreas SdlWindow::screenAreas() {
+    SDL_Rect r{};
+    if (SDL_GetDisplayBounds(0, &r) != 0) return {{0, 0, kClientWidth, kClientHeight}, {}};
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = r;
+    return {{r.x, r.y, r.w, r.h}, {usable.x, usable.y, usable.w, usable.h}};
+}
+
+bool SdlWindow::create(const WindowPlan& plan, std::string& error) {
+    scale_ = plan.scale;
+    place_ = plan.place;
     // Keep SDL from putting a GL or GPU renderer behind the window surface.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    const WindowPlace at = placeOnScreen(screen, kClientWidth * scale_, kClientHeight * scale_);
     const auto make = [&] {
-        window_ =
-            SDL_CreateWindow("Morvaine", at.x, at.y, kClientWidth * scale_, kClientHeight * scale_, SDL_WINDOW_HIDDEN);
+        window_ = SDL_CreateWindow("Morvaine", place_.x, place_.y, kClientWidth * scale_, kClientHeight * scale_,
+                                   SDL_WINDOW_HIDDEN);
         if (!window_) error = SDL_GetError();
         return window_ != nullptr;
     };
     if (!make()) return false;
-    SDL_AddEventWatch(&GameWindow::watch, this);
+    SDL_AddEventWatch(&SdlWindow::watch, this);
     watching_ = true;
     if (surface(error)) return true;
     // A deep-colour screen offers a visual SDL can draw in beside its own;
@@ -73,21 +57,14 @@ bool GameWindow::create(std::optional<int> scale, std::string& error) {
     return make() && surface(error) != nullptr;
 }
 
-WindowPlace GameWindow::place() const {
-    int w = 0, h = 0;
-    SDL_GetWindowSize(window_, &w, &h);
-    return placeOnScreen(screenOf(window_), w, h);
-}
+void SdlWindow::cutToClient() { SDL_SetWindowBordered(window_, SDL_FALSE); }
 
-void GameWindow::cutToClient() { SDL_SetWindowBordered(window_, SDL_FALSE); }
-
-void GameWindow::show() {
-    const WindowPlace at = place();
-    SDL_SetWindowPosition(window_, at.x, at.y);
+void SdlWindow::show() {
+    SDL_SetWindowPosition(window_, place_.x, place_.y);
     SDL_ShowWindow(window_);
 }
 
-SDL_Surface* GameWindow::surface(std::string& error) {
+SDL_Surface* SdlWindow::surface(std::string& error) {
     SDL_Surface* s = SDL_GetWindowSurface(window_);
     if (s) return s;
     // SDL_OutOfMemory's words: the pixels of the surface could not be had.
@@ -101,15 +78,15 @@ SDL_Surface* GameWindow::surface(std::string& error) {
 
 // SDL calls it as each event is queued, on the thread that reads the
 // display, the game's own: also while a handler waits for a sound.
-int GameWindow::watch(void* self, SDL_Event* event) {
-    auto* w = static_cast<GameWindow*>(self);
+int SdlWindow::watch(void* self, SDL_Event* event) {
+    auto* w = static_cast<SdlWindow*>(self);
     if (event->type == SDL_WINDOWEVENT && event->window.event == SDL_WINDOWEVENT_SIZE_CHANGED && w->window_ &&
         event->window.windowID == SDL_GetWindowID(w->window_))
         w->surfaceChanged_ = true;
     return 1;
 }
 
-bool GameWindow::frameTarget(std::optional<FrameView>& target, std::string& error) {
+bool SdlWindow::frameTarget(std::optional<FrameView>& target, std::string& error) {
     SDL_Surface* s = surface(error);
     if (!s) return false;
     surfaceChanged_ = false;
@@ -119,8 +96,8 @@ bool GameWindow::frameTarget(std::optional<FrameView>& target, std::string& erro
     return true;
 }
 
-void GameWindow::scaleInto(const Compositor& compositor, const std::vector<Rect>& boxes, std::uint32_t* pixels,
-                           int pitchPixels) const {
+void SdlWindow::scaleInto(const Compositor& compositor, const std::vector<Rect>& boxes, std::uint32_t* pixels,
+                          int pitchPixels) const {
     const std::uint32_t* frame = compositor.frame().data();
     const auto n = static_cast<std::ptrdiff_t>(scale_);
     for (const Rect& b : boxes) {
@@ -136,7 +113,7 @@ void GameWindow::scaleInto(const Compositor& compositor, const std::vector<Rect>
     }
 }
 
-bool GameWindow::present(const Compositor& compositor, const std::vector<Rect>& boxes, std::string& error) {
+bool SdlWindow::present(const Compositor& compositor, const std::vector<Rect>& boxes, std::string& error) {
     if (boxes.empty()) return true;
     SDL_Surface* s = surface(error);
     if (!s) return false;

@@ -1,38 +1,38 @@
 // The game's one window: undecorated (WS_POPUP), its client area 789 x 474
-// pixels times a whole scale, centred on the work area of the primary
-// monitor. The compositor's frame is sent to it with StretchDIBits, only the
-// changed boxes, each pixel as a square block when scaled (nearest
-// neighbour). The window procedure turns key-downs into the game's key
-// codes and notices the requests to end: a close, the end of the session.
+// pixels times a whole scale, placed as planned on the primary monitor.
+// The compositor's frame is sent to it with StretchDIBits, only the changed
+// boxes, each pixel as a square block when scaled (nearest neighbour). The window procedure turns key-downs into the
+// game's key codes and notices the requests to end: a close, the end of the session.
 #pragma once
 
 #include <windows.h>
 
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
+#include "host/shell/window_fit.h"
 #include "scene/compositor.h"
 #include "scene/rect.h"
 
 namespace morvaine {
 
-class GameWindow {
+class Win32Window {
 public:
     // A key-down: the virtual-key code and the Shift/Ctrl/Alt mask.
     using KeyDown = std::function<void(std::uint16_t keyCode, std::uint16_t shift)>;
 
-    GameWindow() = default;
-    GameWindow(const GameWindow&) = delete;
-    GameWindow& operator=(const GameWindow&) = delete;
-    ~GameWindow();
+    Win32Window() = default;
+    Win32Window(const Win32Window&) = delete;
+    Win32Window& operator=(const Win32Window&) = delete;
+    ~Win32Window();
 
-    // Creates the window, not yet shown, at the given scale (none: the
-    // largest that keeps it within 3/5 of the work area). False, with a
-    // message, when it can't be made.
-    bool create(std::optional<int> scale, KeyDown onKey, std::string& error);
+    // The primary monitor, and its work area.
+    static ScreenAreas screenAreas();
+    // Creates the window, not yet shown, at the plan's scale and place.
+    // False, with a message, when it can't be made.
+    bool create(const WindowPlan& plan, KeyDown onKey, std::string& error);
     // The rules cut the window to this rectangle, in pixels from the outer
     // top-left corner of a window with the form's frame and title bar;
     // this window has neither, so its client area starts where the cut
