@@ -8,7 +8,7 @@ WEB_BIN = tests/web/node_modules/.bin
 SOURCES = git ls-files --cached --others --exclude-standard -- '*.cpp' '*.h'
 
 .DEFAULT_GOAL := help
-.PHONY: help check lint-web format-web deps build build-ci build-sanitize build-release build-core play test test-ci test-sanitize \
+.PHONY: help check lint-web format-web deps deps-game build build-ci build-sanitize build-release build-core play test test-ci test-sanitize \
         format format-check tidy bench bench-short pictures icons sound package clean \
         fuzz fuzz-short soak flood valgrind \
         web serve-web dist-web windows test-windows
@@ -22,8 +22,11 @@ help: ## list these targets
 check: build ## the fast loop after an edit: build/, its unit and replay tests (about a minute)
 	ctest --preset dev -j $(JOBS) -LE 'window|package|browser'
 
-deps: ## install the Debian and npm packages that are missing (sudo when not root)
-	@sh scripts/install-deps.sh
+deps: ## install every Debian and npm package the builds and tests use that is missing (sudo when not root)
+	@sh scripts/install-deps.sh test
+
+deps-game: ## install only what building and playing the game needs, what of it is missing
+	@sh scripts/install-deps.sh game
 
 build: ## build the game, its tools, tests and benchmark in build/ (installs nothing)
 	$(call PRESET_BUILD,dev)
@@ -57,8 +60,10 @@ serve-web: web ## serve build/web on 127.0.0.1 (WEB_PORT, 8789 unless told)
 dist-web: web ## the browser game's folder as one zip, build/morvaine-web.zip, for a web host
 	@echo "build/morvaine-web.zip: unzip it at the root of any static web host (README: In a web browser)"
 
-play: deps build ## install what is missing, build the game and play it
-	./build/morvaine
+# The game alone, as a player builds it: no tools, tests or benchmark.
+play: deps-game ## install what the game needs and is missing, build the game alone and play it
+	cmake --preset release >/dev/null && cmake --build --preset release -j $(JOBS) --target morvaine
+	./build-release/morvaine
 
 test: deps ## what CI runs: install, check the layout and lint, build every way, run every test, fuzz, tidy
 	$(MAKE) format-check lint-web

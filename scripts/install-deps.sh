@@ -1,15 +1,29 @@
 #!/bin/sh
-# Installs the Debian packages the game's build, tests and benchmark need,
-# those that are missing only; uses sudo when not run as root. Then the npm
-# packages of the browser tests and the JavaScript lint (tests/web), when
-# their lock file is newer than what is installed.
+# Installs the Debian packages that are missing, those only; uses sudo when
+# not run as root.
+#
+#   install-deps.sh game      what building and playing the game needs (make play)
+#   install-deps.sh [test]    that and everything the tests, the other builds
+#                             and the benchmark use (make deps, make test),
+#                             then the npm packages of the browser tests and
+#                             the JavaScript lint (tests/web), when their lock
+#                             file is newer than what is installed
+#   install-deps.sh --list GROUP
+#                             prints the group's packages, one a line, and
+#                             installs nothing (the README's lists are checked
+#                             against it)
 set -eu
 cd "$(dirname "$0")/.."
 
-packages="
+# The game: a compiler, CMake and pkg-config, SDL2 for the window, keys and
+# sound, giflib and libjpeg-turbo for the pictures compiled into it.
+game_packages="
   build-essential cmake pkg-config
-  libsdl2-dev
-  libcairo2-dev libgif-dev libjpeg62-turbo-dev libpng-dev
+  libsdl2-dev libgif-dev libjpeg62-turbo-dev
+"
+# Everything else, for the game's developers.
+test_packages="
+  libcairo2-dev libpng-dev
   libgtest-dev libbenchmark-dev
   xvfb xdotool x11-utils imagemagick libxtst-dev
   fuse3 python3-fuse libglib2.0-bin
@@ -22,9 +36,31 @@ packages="
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix wine64 nsis dpkg-dev zip unzip googletest
   pulseaudio
 "
+
+list=no
+if [ "${1:-}" = --list ]; then
+  list=yes
+  shift
+fi
+group=${1:-test}
+case $group in
+  game) packages=$game_packages ;;
+  test) packages="$game_packages $test_packages" ;;
+  *)
+    echo "usage: $0 [--list] [game|test]" >&2
+    exit 2
+    ;;
+esac
+if [ $list = yes ]; then
+  for p in $packages; do echo "$p"; done
+  exit 0
+fi
+
 # Node.js and npm may come from elsewhere than Debian; Debian's only when missing.
-command -v node >/dev/null 2>&1 || packages="$packages nodejs"
-command -v npm >/dev/null 2>&1 || packages="$packages npm"
+if [ "$group" = test ]; then
+  command -v node >/dev/null 2>&1 || packages="$packages nodejs"
+  command -v npm >/dev/null 2>&1 || packages="$packages npm"
+fi
 
 if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
 
@@ -33,7 +69,7 @@ if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
 # sources file of the game's own; no other is touched.
 sources=/etc/apt/sources.list.d/morvaine-src.sources
 update=no
-if [ ! -f $sources ]; then
+if [ "$group" = test ] && [ ! -f $sources ]; then
   echo "Adding $sources (Debian's source packages)"
   codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
   $sudo tee $sources >/dev/null <<EOF
@@ -60,6 +96,7 @@ if [ -n "$missing" ]; then
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends $missing
 fi
 
+[ "$group" = test ] || exit 0
 # puppeteer-core, eslint and prettier, at the versions of the lock file;
 # puppeteer-core downloads no browser.
 web=tests/web
