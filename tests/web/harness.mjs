@@ -119,7 +119,10 @@ export async function serve({
       const hash = createHash('sha256').update(page).digest('hex');
       body = Buffer.from(body.toString().replace(/\bindex\.html=[0-9a-f]{64}\b/, `index.html=${hash}`));
     }
-    res.writeHead(200, Object.assign({ 'Content-Type': types[path.extname(file)] ?? 'application/octet-stream' }, headers));
+    res.writeHead(
+      200,
+      Object.assign({ 'Content-Type': types[path.extname(file)] ?? 'application/octet-stream' }, headers)
+    );
     res.end(change(body));
   }
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
@@ -194,6 +197,23 @@ export async function waitForStart(page) {
     throw new Error(`the page did not start in 20 s: ${where}`, { cause: e });
   }
   if (failed !== 'started') throw new Error(`the page did not start: ${failed}`);
+}
+
+// The build's last step again, for a folder whose files a test changed: the
+// worker written for them, a new build's.
+export function writeWorker(folder) {
+  execFileSync('cmake', [
+    `-DDIR=${folder}`,
+    `-DTEMPLATE=${path.join(root, 'host/web/page/service_worker.js')}`,
+    '-P',
+    path.join(root, 'cmake/web_version.cmake'),
+  ]);
+}
+
+// Waits until the page's service worker has its copy and answers the page.
+export async function waitForCopy(page) {
+  await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+  await page.waitFor(() => navigator.serviceWorker.controller !== null);
 }
 
 // Waits until the page has kept its decoded pictures for the next visit

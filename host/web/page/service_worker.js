@@ -65,7 +65,11 @@ async function fetchVerified(name) {
 // that can't be had (too slow, too large, not this build's) is left out,
 // and the game is silent offline.
 async function copySound(cache) {
-  const fetched = await morvaineBoundedFetch(kSound, { idleMs: 1000, wholeMs: 3000, maxBytes: 16 << 20 });
+  const fetched = await morvaineBoundedFetch(kSound, {
+    idleMs: 1000,
+    wholeMs: 3000,
+    maxBytes: 16 << 20,
+  });
   const kept = fetched.bytes && (await ifThisBuilds(kSound, fetched.bytes, fetched.type || 'audio/wav'));
   if (kept) await cache.put(kSound, kept);
 }
@@ -137,7 +141,9 @@ function cantStart(lacking) {
     '<meta name="viewport" content="width=device-width, initial-scale=1"><title>Morvaine</title>' +
     `<link rel="stylesheet" href="style.css"></head><body class="failed"><p id="message" role="alert">${line}</p>` +
     '</body></html>\n';
-  return new Response(html, { headers: { 'Content-Type': 'text/html; charset=utf-8' } });
+  return new Response(html, {
+    headers: { 'Content-Type': 'text/html; charset=utf-8' },
+  });
 }
 
 // The page's file a request asks for (any query aside), or null.

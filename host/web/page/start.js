@@ -57,7 +57,10 @@ const morvaineStart = (() => {
   }
   // emscripten's loader reads this object; a fault of the program once it
   // is loaded ends in onAbort.
-  window.Module = { instantiateWasm: loadProgram, onAbort: (what) => fail(programFailure(String(what || ''))) };
+  window.Module = {
+    instantiateWasm: loadProgram,
+    onAbort: (what) => fail(programFailure(String(what || ''))),
+  };
   // The program is fetched beside its script, not once the script runs.
   const preload = document.createElement('link');
   preload.rel = 'preload';
