@@ -1,6 +1,6 @@
 // The page offline: on install, a copy of the page, its files and its sound
-// in a cache named by the build (the build puts in its version, the hash of
-// every file, and each file's name and hash), answered from there first. A
+// in a cache named by the build (the build puts in its version and each
+// file's name and SHA-256), answered from there first when it is whole. A
 // file is kept only when its bytes are the build's: one answer damaged on
 // the way fails the install, and the copy there was (or none) stays in use
 // until a later visit tries again. While a file is missing from the copy
@@ -44,7 +44,7 @@ async function sha256(bytes) {
 
 // The file's bytes as a response to keep, when they are this build's; else
 // null.
-async function ifThisBuilds(name, bytes, type) {
+async function copyIfThisBuilds(name, bytes, type) {
   if ((await sha256(bytes)) !== kHashes.get(name)) return null;
   const headers = { 'Content-Length': String(bytes.byteLength) };
   if (type) headers['Content-Type'] = type;
@@ -56,7 +56,7 @@ async function ifThisBuilds(name, bytes, type) {
 async function fetchVerified(name) {
   const answer = await fetch(new Request(name, { cache: 'reload' }));
   if (!answer.ok) throw new Error(`${name}: HTTP ${answer.status}`);
-  const kept = await ifThisBuilds(name, await answer.arrayBuffer(), answer.headers.get('Content-Type'));
+  const kept = await copyIfThisBuilds(name, await answer.arrayBuffer(), answer.headers.get('Content-Type'));
   if (!kept) throw new Error(`${name}: not this build's bytes`);
   return kept;
 }
@@ -70,7 +70,8 @@ async function copySound(cache) {
     wholeMs: 3000,
     maxBytes: 16 << 20,
   });
-  const kept = fetched.bytes && (await ifThisBuilds(kSound, fetched.bytes, fetched.type || 'audio/wav'));
+  if (!fetched.bytes) return;
+  const kept = await copyIfThisBuilds(kSound, fetched.bytes, fetched.type || 'audio/wav');
   if (kept) await cache.put(kSound, kept);
 }
 
