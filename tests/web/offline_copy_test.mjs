@@ -62,6 +62,15 @@ async function soundPlays(page, what) {
   assert.equal(sound && sound.played, true, `${what}: ${JSON.stringify(sound)}`);
 }
 
+// With the server gone (closing it again later does nothing), the page
+// reloaded plays, its sound too.
+async function playsOffline(server, page) {
+  await server.close();
+  await page.reload();
+  await waitForStart(page);
+  await soundPlays(page, 'offline');
+}
+
 // Each file cut short in the one answer the worker's copy gets: the
 // program and the script as the issue's host sent them, the page before
 // its first script.
@@ -87,7 +96,6 @@ for (const c of kDamaged)
       },
     };
     const server = await serve({ worker: true, answers });
-    let closed = false;
     try {
       const page = await openGame(browser, server.url);
       await until(() => damaged === 1, "the worker's copy of the file");
@@ -108,14 +116,10 @@ for (const c of kDamaged)
       await waitForCopy(page);
       await page.reload();
       await waitForStart(page);
-      await server.close();
-      closed = true;
-      await page.reload();
-      await waitForStart(page);
-      await soundPlays(page, 'offline');
+      await playsOffline(server, page);
       await page.close();
     } finally {
-      if (!closed) await server.close();
+      await server.close();
     }
   });
 
@@ -136,7 +140,6 @@ test("a new build's copy with one answer damaged is not kept: the old copy stays
     },
   };
   const server = await serve({ worker: true, folder, answers });
-  let closed = false;
   try {
     const page = await openGame(browser, server.url);
     await waitForCopy(page);
@@ -163,15 +166,11 @@ test("a new build's copy with one answer damaged is not kept: the old copy stays
       const names = await copyNames(page);
       return names.length === 1 && names[0] !== old[0];
     }, 'the new copy in place of the old');
-    await server.close();
-    closed = true;
-    await page.reload();
-    await waitForStart(page);
+    await playsOffline(server, page);
     assert.equal((await style()).endsWith(kMark), true, "the new build's style");
-    await soundPlays(page, 'offline');
     await page.close();
   } finally {
-    if (!closed) await server.close();
+    await server.close();
     rmSync(dir, { recursive: true, force: true });
   }
 });
@@ -181,7 +180,6 @@ test("a new build's copy with one answer damaged is not kept: the old copy stays
 for (const entry of ['morvaine.wasm', './', 'audio/move.wav'])
   test(`${entry} deleted from the copy is fetched again on a visit online`, async () => {
     const server = await serve({ worker: true });
-    let closed = false;
     try {
       const page = await openGame(browser, server.url);
       await waitForCopy(page);
@@ -191,14 +189,10 @@ for (const entry of ['morvaine.wasm', './', 'audio/move.wav'])
       await waitForStart(page);
       await soundPlays(page, 'online');
       await until(() => inCopy(page, entry), `${entry} in the copy again`);
-      await server.close();
-      closed = true;
-      await page.reload();
-      await waitForStart(page);
-      await soundPlays(page, 'offline');
+      await playsOffline(server, page);
       await page.close();
     } finally {
-      if (!closed) await server.close();
+      await server.close();
     }
   });
 
@@ -220,13 +214,11 @@ const kLacking = [
 for (const c of kLacking)
   test(`offline, a copy that lacks ${c.entry} says so in one line`, async () => {
     const server = await serve({ worker: true });
-    let closed = false;
     try {
       const page = await openGame(browser, server.url);
       await waitForCopy(page);
       assert.equal(await deleteFromCopy(page, c.entry), true);
       await server.close();
-      closed = true;
       await page.reload();
       assert.equal(await startedOrLine(page), c.says);
       const seen = await page.evaluate(() => {
@@ -239,7 +231,7 @@ for (const c of kLacking)
       assert.deepEqual(seen, { message: true, stage: 'none' });
       await page.close();
     } finally {
-      if (!closed) await server.close();
+      await server.close();
     }
   });
 
