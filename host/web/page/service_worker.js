@@ -138,7 +138,7 @@ function cantStart(lacking) {
   const names = lacking.map((f) => (f === kPage ? 'index.html' : f)).join(', ');
   const line = `The game can't start: its copy for playing offline lacks ${names}, and the server can't be reached`;
   const html =
-    '<!doctype html>\n<html lang="en" class="scripted"><head><meta charset="utf-8">' +
+    '<!doctype html>\n<html lang="en"><head><meta charset="utf-8">' +
     '<meta name="viewport" content="width=device-width, initial-scale=1"><title>Morvaine</title>' +
     `<link rel="stylesheet" href="style.css"></head><body class="failed"><p id="message" role="alert">${line}</p>` +
     '</body></html>\n';
