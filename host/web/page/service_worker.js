@@ -161,15 +161,18 @@ function fileOf(url) {
   return kHashes.has(name) ? name : null;
 }
 
+// From a whole copy, the copy. Else the server's answer, with the copy
+// mended meanwhile; and where the server can't be reached or fails, what
+// the copy has, or the page's line.
 async function answer(event, name) {
   const cache = await caches.open(kCache);
   const copy = await cache.match(name);
   const missing = await missingFrom(cache);
   if (copy && !missing.length) return copy;
-  // Not in a complete copy: the server, and the copy mended meanwhile.
   event.waitUntil(mend(cache));
   try {
-    return await fetch(event.request);
+    const served = await fetch(event.request);
+    return !served.ok && copy ? copy : served;
   } catch (e) {
     const lacking = kSpeaking.filter((f) => missing.includes(f));
     if (event.request.mode === 'navigate' && lacking.length) return cantStart(lacking);
