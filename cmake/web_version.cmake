@@ -1,6 +1,7 @@
-# Writes the page's service worker into DIR from TEMPLATE: the list of
-# every other file of the folder, for its copy, and its version, their
-# hash, so that each new build is a new worker and replaces the copy a
+# Writes the page's service worker into DIR from TEMPLATE: every other file
+# of the folder with the SHA-256 of its bytes, for its copy, which keeps a
+# file only when its bytes are these, and its version, the hash of them
+# all, so that each new build is a new worker and replaces the copy a
 # browser keeps. The worker's one import, bounded_fetch.js beside TEMPLATE,
 # is written into it in place of its importScripts line: a browser checking
 # for a new worker then fetches the worker alone, not each import too.
@@ -24,13 +25,13 @@ file(GLOB_RECURSE files RELATIVE ${DIR} ${DIR}/*)
 list(REMOVE_ITEM files service_worker.js)
 list(SORT files)
 set(hashes "")
-set(names "")
+set(named "")
 foreach(f IN LISTS files)
   file(SHA256 ${DIR}/${f} hash)
   string(APPEND hashes "${f} ${hash}\n")
-  list(APPEND names "${f}")
+  list(APPEND named "${f}=${hash}")
 endforeach()
-list(JOIN names " " MORVAINE_WEB_FILES)
+list(JOIN named " " MORVAINE_WEB_FILE_HASHES)
 string(SHA256 version "${hashes}")
 string(SUBSTRING ${version} 0 16 MORVAINE_WEB_VERSION)
 get_filename_component(page_dir ${TEMPLATE} DIRECTORY)

@@ -16,7 +16,7 @@
 import { gzipSync } from 'node:zlib';
 import { readFileSync } from 'node:fs';
 import path from 'node:path';
-import { serve, launch, openGame, bundle, pressKey, engine, waitForKeptPictures } from './harness.mjs';
+import { serve, launch, openGame, bundle, pressKey, engine, waitForKeptPictures, waitForCopy } from './harness.mjs';
 import { processCpu, cpuBetween } from './process_cpu.mjs';
 
 const option = (name, fallback) => {
@@ -99,8 +99,7 @@ try {
   let reloadRequests = 0;
   try {
     const page = await openGame(browser, cached.url);
-    await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
-    await page.waitFor(() => navigator.serviceWorker.controller !== null);
+    await waitForCopy(page);
     await waitForKeptPictures(page);
     const before = cached.requests.length;
     for (let i = 0; i < starts; ++i) {

@@ -4,6 +4,7 @@
 // (engines.mjs), the replay tool's frames and the keys.
 import { before, after } from 'node:test';
 import { createServer } from 'node:http';
+import { createHash } from 'node:crypto';
 import { readFile } from 'node:fs/promises';
 import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -56,8 +57,12 @@ export function silentWav(ms) {
 // shipped: the page players load instead of the tests' build.
 // worker: the page's service worker is served; without it the server
 // answers 404 for it, so that every answer a test asks for reaches the page.
-// answers: handlers of the test's own for other paths; headers: sent with
-// every file; folder: another page's folder to serve.
+// answers: handlers (req, res, send) of the test's own for other paths,
+// send(change) answering as the server would, the bytes passed through
+// change first; headers: sent with every file; folder: another page's folder
+// to serve. The server puts its catcher into index.html, and so, serving
+// the worker, that page's hash in place of the build's: the worker keeps
+// only a page whose bytes are the hash it holds.
 export async function serve({
   sound = 'file',
   shipped = false,
@@ -76,7 +81,7 @@ export async function serve({
     }
     requests.push(url.pathname);
     const name = url.pathname === '/' ? '/index.html' : url.pathname;
-    if (answers[name]) return answers[name](req, res);
+    if (answers[name]) return answers[name](req, res, (change) => sendFile(res, name, change));
     if (name === '/service_worker.js' && !worker) {
       res.writeHead(404);
       return res.end();
@@ -91,25 +96,35 @@ export async function serve({
       if (Buffer.isBuffer(sound)) return res.end(sound);
       return res.end(sound === 'empty' ? '' : 'this is not a sound\n');
     }
+    return sendFile(res, name);
+  });
+  const withCatcher = (html) =>
+    Buffer.from(html.toString().replace('<head>', `<head>\n<script src="${errorCatcherPath}"></script>`));
+  async function sendFile(res, name, change = (body) => body) {
     const file = path.join(folder, path.normalize(name));
     if (!file.startsWith(folder + path.sep)) {
       res.writeHead(403);
       return res.end();
     }
+    let body;
     try {
-      let body = await readFile(file);
-      if (path.extname(file) === '.html')
-        body = body.toString().replace('<head>', `<head>\n<script src="${errorCatcherPath}"></script>`);
-      res.writeHead(
-        200,
-        Object.assign({ 'Content-Type': types[path.extname(file)] ?? 'application/octet-stream' }, headers)
-      );
-      res.end(body);
+      body = await readFile(file);
     } catch {
       res.writeHead(404);
-      res.end();
+      return res.end();
     }
-  });
+    if (path.extname(file) === '.html') body = withCatcher(body);
+    if (name === '/service_worker.js') {
+      const page = withCatcher(await readFile(path.join(folder, 'index.html')));
+      const hash = createHash('sha256').update(page).digest('hex');
+      body = Buffer.from(body.toString().replace(/\bindex\.html=[0-9a-f]{64}\b/, `index.html=${hash}`));
+    }
+    res.writeHead(
+      200,
+      Object.assign({ 'Content-Type': types[path.extname(file)] ?? 'application/octet-stream' }, headers)
+    );
+    res.end(change(body));
+  }
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
   return {
     url: `http://127.0.0.1:${server.address().port}/`,
@@ -182,6 +197,23 @@ export async function waitForStart(page) {
     throw new Error(`the page did not start in 20 s: ${where}`, { cause: e });
   }
   if (failed !== 'started') throw new Error(`the page did not start: ${failed}`);
+}
+
+// The build's last step again, for a folder whose files a test changed: the
+// worker written for them, a new build's.
+export function writeWorker(folder) {
+  execFileSync('cmake', [
+    `-DDIR=${folder}`,
+    `-DTEMPLATE=${path.join(root, 'host/web/page/service_worker.js')}`,
+    '-P',
+    path.join(root, 'cmake/web_version.cmake'),
+  ]);
+}
+
+// Waits until the page's service worker has its copy and answers the page.
+export async function waitForCopy(page) {
+  await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+  await page.waitFor(() => navigator.serviceWorker.controller !== null);
 }
 
 // Waits until the page has kept its decoded pictures for the next visit

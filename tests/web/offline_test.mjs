@@ -16,7 +16,6 @@ import {
   launch,
   openGame,
   pressKey,
-  root,
   bundle,
   testBundle,
   needs,
@@ -25,6 +24,8 @@ import {
   compareRgb,
   canvasPixels,
   waitForKeptPictures,
+  waitForCopy,
+  writeWorker,
 } from './harness.mjs';
 import { readPng } from './png.mjs';
 
@@ -35,12 +36,6 @@ before(async () => {
 after(async () => {
   await browser?.close();
 });
-
-// Until the page's service worker has its copy and answers the page.
-async function copied(page) {
-  await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
-  await page.waitFor(() => navigator.serviceWorker.controller !== null);
-}
 
 const kPicturesPrefix = 'morvaine-pictures-';
 const workerCopies = (names) => names.filter((n) => !n.startsWith(kPicturesPrefix));
@@ -77,7 +72,7 @@ test('Chromium finds the page installable: its manifest, icons and worker', need
     const page = await browser.newPage();
     await page.goto(server.url);
     await page.waitFor(() => document.body.classList.contains('running'));
-    await copied(page);
+    await waitForCopy(page);
     const devtools = await page.raw.createCDPSession();
     const { installabilityErrors } = await devtools.send('Page.getInstallabilityErrors');
     assert.deepEqual(installabilityErrors, []);
@@ -112,7 +107,7 @@ test('after one visit the page plays with its server gone, its sound too', async
   let closed = false;
   try {
     const page = await openGame(browser, server.url);
-    await copied(page);
+    await waitForCopy(page);
     await server.close();
     closed = true;
     await page.reload();
@@ -132,7 +127,7 @@ test('a reload takes the kept pictures and shows the exact frames; damaged ones 
   try {
     const page = await openGame(browser, server.url);
     assert.equal(await page.evaluate(() => window.morvaine.picturesTaken()), false, 'a first visit decodes');
-    await copied(page);
+    await waitForCopy(page);
     const good = await picturesKept(page);
     assert.equal(good.names.length, 1);
     await page.reload();
@@ -196,7 +191,7 @@ test('a new build replaces the copy of the old one and its pictures: the next vi
     const server = await serve({ worker: true, folder });
     try {
       const page = await openGame(browser, server.url);
-      await copied(page);
+      await waitForCopy(page);
       const caches = () => page.evaluate(() => caches.keys());
       const [old] = workerCopies(await caches());
       const oldPictures = await picturesKept(page);
@@ -208,12 +203,7 @@ test('a new build replaces the copy of the old one and its pictures: the next vi
       const payload = Buffer.from('new');
       const section = [Buffer.from([0, 1 + name.length + payload.length, name.length]), name, payload];
       appendFileSync(path.join(folder, 'morvaine.wasm'), Buffer.concat(section));
-      execFileSync('cmake', [
-        `-DDIR=${folder}`,
-        `-DTEMPLATE=${path.join(root, 'host/web/page/service_worker.js')}`,
-        '-P',
-        path.join(root, 'cmake/web_version.cmake'),
-      ]);
+      writeWorker(folder);
       await page.reload();
       await page.waitFor(
         (was) =>

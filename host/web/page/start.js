@@ -18,10 +18,8 @@ const morvaineStart = (() => {
     say(running ? `The game has stopped: ${why}` : `The game can't start: ${why}`);
   }
   const detail = (what) => (what ? ` (${what})` : '');
-  // emscripten's reason, as a player can read it: the kind of error alone.
+  // A fault of the program, as a player can read it: the kind of error alone.
   function programFailure(what) {
-    if (/fetching of the wasm failed|failed to load wasm/i.test(what))
-      return "its program (morvaine.wasm) can't be loaded";
     const kind = /(CompileError|LinkError|RuntimeError)/.exec(what);
     if (/CompileError|LinkError/.test(what)) return `its program (morvaine.wasm) is damaged${detail(kind[1])}`;
     return `its program (morvaine.wasm) failed${detail(what.replace(/\. Build with.*$/, ''))}`;
@@ -35,9 +33,34 @@ const morvaineStart = (() => {
   window.addEventListener('error', (e) => {
     lastError = e.message || String(e.error || '');
   });
-  // emscripten's loader reads this object; a failed fetch or compile of the
-  // program ends in onAbort.
-  window.Module = { onAbort: (what) => fail(programFailure(String(what || ''))) };
+  // The program fetched and compiled here, in place of emscripten's own
+  // loading, which says nothing when the fetch itself fails (a reset
+  // connection, no network): that, like any answer but the program, is the
+  // line a 404 gives. Served as another type, it is compiled from its bytes.
+  function loadProgram(imports, receive) {
+    const compile = (answer) =>
+      /^application\/wasm\b/.test(answer.headers.get('Content-Type') || '')
+        ? WebAssembly.instantiateStreaming(answer, imports)
+        : answer.arrayBuffer().then((bytes) => WebAssembly.instantiate(bytes, imports));
+    fetch('morvaine.wasm', { credentials: 'same-origin' })
+      .then((answer) => (answer.ok ? compile(answer) : Promise.reject(new Error(`HTTP ${answer.status}`))))
+      .then(
+        (result) => receive(result.instance, result.module),
+        (e) =>
+          fail(
+            /^(CompileError|LinkError|RuntimeError)$/.test(e && e.name)
+              ? programFailure(String(e))
+              : "its program (morvaine.wasm) can't be loaded"
+          )
+      );
+    return {};
+  }
+  // emscripten's loader reads this object; a fault of the program once it
+  // is loaded ends in onAbort.
+  window.Module = {
+    instantiateWasm: loadProgram,
+    onAbort: (what) => fail(programFailure(String(what || ''))),
+  };
   // The program is fetched beside its script, not once the script runs.
   const preload = document.createElement('link');
   preload.rel = 'preload';
