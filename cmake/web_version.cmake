@@ -9,7 +9,10 @@
 # written into morvaine.js, in place of its mark or of the hash an earlier
 # run wrote (before the files are hashed), and into the worker, which keeps
 # that cache alone.
-# cmake -DDIR=<folder> -DTEMPLATE=<service_worker.js> -P web_version.cmake
+# The bounds of the sound's fetch, the program's, are written into the
+# worker too.
+# cmake -DDIR=<folder> -DTEMPLATE=<service_worker.js> -DSOUND_SILENCE_MS=<ms>
+#       -DSOUND_WHOLE_MS=<ms> -DSOUND_LARGEST=<bytes> -P web_version.cmake
 file(SHA256 ${DIR}/morvaine.wasm program_hash)
 string(SUBSTRING ${program_hash} 0 16 MORVAINE_PROGRAM_HASH)
 # The mark as [@]...[@], which CMake would otherwise read as a variable.
@@ -44,5 +47,6 @@ if(at EQUAL -1)
   message(FATAL_ERROR "${TEMPLATE} has no line ${import_line} to write bounded_fetch.js in place of")
 endif()
 string(REPLACE "${import_line}" "${bounded_fetch}" worker "${worker}")
+set(MORVAINE_SOUND_FETCH_LIMITS "{\"idleMs\":${SOUND_SILENCE_MS},\"wholeMs\":${SOUND_WHOLE_MS},\"maxBytes\":${SOUND_LARGEST}}")
 string(CONFIGURE "${worker}" worker @ONLY)
 file(WRITE ${DIR}/service_worker.js "${worker}")

@@ -13,8 +13,6 @@ import {
   playOnVirtualClock,
   can,
   needs,
-  kWidth,
-  kHeight,
 } from './harness.mjs';
 
 const openGamePage = gamePagesOfTheFile();
@@ -26,6 +24,8 @@ const same = (expected, actual, scale = 1) => {
 
 test('the power-on display is the native frame, on the canvas and on screen at each whole step', async () => {
   const [powerOn] = nativeFrames('', [0]);
+  const kWidth = powerOn.width,
+    kHeight = powerOn.height;
   // Viewports and the whole step of scale the console gets in each; a view
   // of a size of its own (cog's, headless) is taken as it is.
   const cases = can('resize')

@@ -12,6 +12,9 @@ const kCache = `morvaine-${kVersion}`;
 // of the program the build writes: kept while the program is the same.
 const kPictures = 'morvaine-pictures-@MORVAINE_PROGRAM_HASH@';
 const kSound = 'audio/move.wav';
+// The page's bounds of the sound's fetch, which the build writes from the
+// program's (host/web/sound_fetch.h).
+const kSoundLimits = JSON.parse('@MORVAINE_SOUND_FETCH_LIMITS@');
 // The build writes the files' names, one space between each.
 const kFiles = ['./'].concat('@MORVAINE_WEB_FILES@'.split(' ')).filter((f) => f && f !== kSound);
 // The build writes bounded_fetch.js in place of this line, so that a check
@@ -22,7 +25,7 @@ importScripts('bounded_fetch.js');
 // that can't be had (too slow, too large) is left out, and the game is
 // silent offline.
 async function copySound(cache) {
-  const fetched = await morvaineBoundedFetch(kSound, { idleMs: 1000, wholeMs: 3000, maxBytes: 16 << 20 });
+  const fetched = await morvaineBoundedFetch(kSound, kSoundLimits);
   if (!fetched.bytes) return;
   const headers = { 'Content-Type': fetched.type || 'audio/wav', 'Content-Length': String(fetched.bytes.byteLength) };
   await cache.put(kSound, new Response(fetched.bytes, { headers }));
