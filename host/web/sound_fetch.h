@@ -1,7 +1,7 @@
 // The bounds of the page's fetch of the sound file (page/bounded_fetch.js),
 // the same for the page and for its service worker's copy of the file: the
 // page asks the program for them (exports.cpp), and the build writes them
-// into the worker (cmake/core_numbers.cmake reads them from here).
+// into the worker (cmake/web_version.cmake reads them from here).
 #pragma once
 
 #include <chrono>

@@ -204,6 +204,21 @@ export async function resize(page, width, height) {
   await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
 }
 
+// A viewport of width x height CSS pixels at a pixel ratio, a phone's with
+// touch when phone is set, once the page has laid itself out again.
+export async function emulate(page, view) {
+  page = anyPage(page);
+  await page.emulate(view);
+  await page.waitFor(
+    (w, h, r) => innerWidth === w && innerHeight === h && devicePixelRatio === r,
+    {},
+    view.width,
+    view.height,
+    view.ratio ?? 1
+  );
+  await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+}
+
 // The flag changes a log holds, without their times: "show Fish1(1)".
 export const changesOf = (log) =>
   log
