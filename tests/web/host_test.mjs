@@ -15,6 +15,7 @@ import {
   needs,
   waitForStart,
   controlsOf,
+  emulate,
 } from './harness.mjs';
 
 // What the load notice changes: the empty-handed porter hidden.
@@ -173,6 +174,80 @@ test('a drawn control works to the edges of its box and no further', async () =>
   }
   await page.close();
 });
+
+// A phone held upright, at two sizes and pixel ratios: the console at the
+// top, and the room it leaves below holds the touch pad, whose GAME
+// A, GAME B, LEFT and RIGHT are each at least 48 px each way and work as
+// their keys by touch; the drawn controls go on working.
+const kPhones = [
+  { width: 411, height: 823, ratio: 1, phone: true },
+  { width: 360, height: 740, ratio: 3, phone: true },
+];
+for (const view of kPhones)
+  test(
+    `a ${view.width}x${view.height} phone held upright has the touch pad below the console`,
+    needs('phone'),
+    async () => {
+      const page = await openGame(browser, server.url);
+      await emulate(page, view);
+      await page.reload();
+      await waitForStart(page);
+      const layout = await page.evaluate(() => {
+        const box = (e) => {
+          const r = e.getBoundingClientRect();
+          return { name: e.textContent, left: r.left, top: r.top, right: r.right, bottom: r.bottom };
+        };
+        return {
+          console: box(document.getElementById('console')),
+          buttons: [...document.querySelectorAll('#pad button')].map(box),
+          corner: getComputedStyle(document.getElementById('full-screen')).display,
+        };
+      });
+      assert.deepEqual(
+        layout.buttons.map((b) => b.name),
+        ['GAME A', 'GAME B', 'LEFT', 'RIGHT']
+      );
+      const c = layout.console;
+      assert.ok(c.left >= 0 && c.right <= view.width && c.top >= 0, JSON.stringify(c));
+      for (const b of layout.buttons) {
+        assert.ok(b.right - b.left >= 48 && b.bottom - b.top >= 48, `${b.name}: ${JSON.stringify(b)}`);
+        assert.ok(b.left >= 0 && b.right <= view.width && b.bottom <= view.height, `${b.name} on the page`);
+        assert.ok(b.top >= c.bottom, `${b.name} below the console`);
+      }
+      assert.equal(layout.corner, 'none', 'no full-screen control over the pad');
+      const tap = async (name) => {
+        const b = layout.buttons.find((x) => x.name === name);
+        await page.tap((b.left + b.right) / 2, (b.top + b.bottom) / 2);
+        await page.evaluate(() => window.morvaine.settled());
+      };
+      await tap('GAME A');
+      await tap('RIGHT');
+      await page.waitFor(() => !window.morvaine.isBusy());
+      await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 500)));
+      await tap('LEFT');
+      await tap('GAME B');
+      // The drawn RIGHT on the console too.
+      const right = (await controlsOf(page)).find((x) => x.name === 'RIGHT');
+      await clickAt(page, right.x + Math.floor(right.w / 2), right.y + Math.floor(right.h / 2), 'touch');
+      const s = await state(page);
+      assert.deepEqual(
+        s.keys.map((k) => [k.keyCode, k.shift]),
+        [
+          [112, 0],
+          [39, 0],
+          [37, 0],
+          [113, 0],
+          [39, 0],
+        ]
+      );
+      assert.ok(
+        entries(s.log).some((e) => e.what === 'show' && e.sprite === 'Omino(2)'),
+        'the porter stepped'
+      );
+      assert.deepEqual(await page.errors(), []);
+      await page.close();
+    }
+  );
 
 test('Esc switches the game off: no tick while its sound plays, no handler or tick after it', async () => {
   const page = await openGame(browser, longServer.url);
