@@ -310,12 +310,8 @@ void leftBankStep(cairo_t* cr) {
     grassTop(cr, kPlayX0, kLeftStepX, kLeftStepTop);
 }
 
-void drawScene(cairo_t* cr) {
-    cairo_save(cr);
-    cairo_rectangle(cr, kPlayX0, kPlayY0, kPlayX1 - kPlayX0, kPlayY1 - kPlayY0);
-    cairo_clip(cr);
-
-    // sky, fading to white at the horizon, with a few clouds
+// The sky, fading to white at the horizon, with a few clouds.
+void drawSky(cairo_t* cr) {
     verticalGradient(cr, kPlayY0, kSurfaceY, {140, 196, 236}, {250, 252, 255});
     cairo_paint(cr);
     source(cr, {255, 255, 255});
@@ -324,8 +320,10 @@ void drawScene(cairo_t* cr) {
         ellipsePath(cr, c[0], c[1], c[2], c[2] * 0.45);
         cairo_fill(cr);
     }
+}
 
-    // water and sea floor
+// The water, and the sea floor with its patches, weeds and corals.
+void drawWater(cairo_t* cr) {
     source(cr, {150, 206, 232});
     cairo_rectangle(cr, kPlayX0, kSurfaceY, kPlayX1 - kPlayX0, kWaterBottomY - kSurfaceY);
     cairo_fill(cr);
@@ -367,8 +365,11 @@ void drawScene(cairo_t* cr) {
         cairo_arc(cr, x + 5, top + 1, 1.4, 0, 2 * kPi);
         cairo_fill(cr);
     }
+}
 
-    // the two banks: cliffs whose rock faces run down into the water
+// The two banks: cliffs whose rock faces run down into the water, and the
+// water's surface between them.
+void drawBanks(cairo_t* cr) {
     for (int side = 0; side < 2; ++side) {
         const double edge = side == 0 ? kPlayX0 : kPlayX1;
         const double x = side == 0 ? kLeftBankX : kRightBankX;
@@ -392,7 +393,11 @@ void drawScene(cairo_t* cr) {
     source(cr, {236, 248, 252});
     cairo_rectangle(cr, kLeftBankX, kSurfaceY, kRightBankX - kLeftBankX, 1.5);
     cairo_fill(cr);
+}
 
+// On the banks: the left bank's higher step, the palms, the bushes and the
+// tower on the right.
+void drawShore(cairo_t* cr) {
     leftBankStep(cr);
     palmTree(cr, 222, kLeftBankTop, 218, 146);
     bush(cr, 238, kLeftBankTop, 7);
@@ -411,6 +416,17 @@ void drawScene(cairo_t* cr) {
     palmTree(cr, 548, kRightBankTop, 544, 130);
     bush(cr, 534, kRightBankTop, 6);
     bush(cr, 556, kRightBankTop, 7);
+}
+
+// The water scene on the screen, clipped to it.
+void drawScene(cairo_t* cr) {
+    cairo_save(cr);
+    cairo_rectangle(cr, kPlayX0, kPlayY0, kPlayX1 - kPlayX0, kPlayY1 - kPlayY0);
+    cairo_clip(cr);
+    drawSky(cr);
+    drawWater(cr);
+    drawBanks(cr);
+    drawShore(cr);
     cairo_restore(cr);
 }
 
