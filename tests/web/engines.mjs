@@ -204,27 +204,26 @@ function puppeteerBrowser(browser, webDriverKeys, close) {
 }
 
 async function launchPuppeteer({ width, height, ratio, args: more }) {
-  // A screen's pixel ratio is the browser's own, as a screen set to it
-  // gives: the window then has the size asked for, and puppeteer sets no
-  // viewport of its own (which would be at a ratio of 1).
-  const viewport = ratio ? null : { width, height };
   if (engine === 'firefox') {
+    // Firefox's own pixel ratio for its page, as a screen set to it gives
+    // (WebDriver BiDi's setViewport); its headless window keeps its size.
     const browser = await puppeteer.launch({
       browser: 'firefox',
       executablePath: onPath(['firefox-esr', 'firefox'], 'MORVAINE_FIREFOX'),
       headless: true,
-      defaultViewport: viewport,
-      args: ratio ? [`--window-size=${width},${height}`] : [],
+      defaultViewport: ratio ? { width, height, deviceScaleFactor: ratio } : { width, height },
       timeout: 60000,
       // With no sound device an AudioContext's clock never moves; cubeb's
       // mock device moves it as a real one would.
-      extraPrefsFirefox: Object.assign(
-        { 'media.cubeb.force_mock_context': true },
-        ratio ? { 'layout.css.devPixelsPerPx': String(ratio) } : {}
-      ),
+      extraPrefsFirefox: { 'media.cubeb.force_mock_context': true },
     });
     return puppeteerBrowser(browser, true, () => browser.close());
   }
+  // Chromium's pixel ratio is the browser's own, as a screen set to it
+  // gives (DevTools' emulation of one paints the canvas's edges a fraction
+  // of a pixel off): the window then has the size asked for, and puppeteer
+  // sets no viewport of its own, which would be at a ratio of 1.
+  const viewport = ratio ? null : { width, height };
   const profile = await mkdtemp(path.join(tmpdir(), 'morvaine-chromium-'));
   const args = [
     '--headless',

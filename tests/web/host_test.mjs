@@ -53,7 +53,13 @@ async function clickAt(page, x, y, how = 'mouse') {
     const r = c.getBoundingClientRect();
     return { x: r.x, y: r.y, scale: r.width / c.width };
   });
-  const at = [box.x + (x + 0.5) * box.scale, box.y + (y + 0.5) * box.scale];
+  // On a whole CSS pixel where the console's are as large or larger: some
+  // drivers round a press's place to one.
+  const place = (origin, v) => {
+    const exact = origin + (v + 0.5) * box.scale;
+    return box.scale >= 1 ? Math.floor(exact) : exact;
+  };
+  const at = [place(box.x, x), place(box.y, y)];
   if (how === 'touch') await page.tap(...at);
   else await page.click(...at);
   await page.evaluate(() => window.morvaine.settled());
