@@ -78,6 +78,36 @@ test('the hooks in an address do nothing on the page players load: it runs on th
   }
 });
 
+// What the build wrote into the page's files is the program's own: the
+// canvas's size in its HTML and the sound fetch's bounds in its service
+// worker, as the program gives them to the page (Module is emscripten's).
+/* global Module */
+test("the page's HTML and service worker carry the program's numbers", async () => {
+  const server = await serve({ shipped: true });
+  try {
+    const page = await openShipped(chromium.browser, server.url);
+    const program = await page.evaluate(() => ({
+      canvas: [Module._morvaine_client_width(), Module._morvaine_client_height()],
+      sound: {
+        idleMs: Module._morvaine_sound_fetch_silence_ms(),
+        wholeMs: Module._morvaine_sound_fetch_whole_ms(),
+        maxBytes: Module._morvaine_sound_fetch_largest(),
+      },
+    }));
+    assert.deepEqual(program.canvas, [clientSize().width, clientSize().height]);
+    const html = readFileSync(path.join(bundle, 'index.html'), 'utf8');
+    const canvas = /<canvas id="console" width="(\d+)" height="(\d+)"/.exec(html);
+    assert.deepEqual([Number(canvas?.[1]), Number(canvas?.[2])], program.canvas);
+    const worker = readFileSync(path.join(bundle, 'service_worker.js'), 'utf8');
+    const limits = /const kSoundLimits = JSON\.parse\('([^']*)'\);/.exec(worker);
+    assert.deepEqual(JSON.parse(limits?.[1] ?? 'null'), program.sound);
+    assert.deepEqual(page.morvaineErrors, []);
+    await page.close();
+  } finally {
+    await server.close();
+  }
+});
+
 // Each file of the game as a broken host serves it.
 const whole = (name) => readFileSync(path.join(bundle, name));
 const answer = (body) => (req, res) => {
