@@ -194,7 +194,9 @@ EMSCRIPTEN_KEEPALIVE int morvaine_key_role(int keyCode) {
 EMSCRIPTEN_KEEPALIVE int morvaine_sound_fetch_silence_ms() {
     return static_cast<int>(morvaine::kSoundFetchSilence.count());
 }
-EMSCRIPTEN_KEEPALIVE int morvaine_sound_fetch_whole_ms() { return static_cast<int>(morvaine::kSoundFetchWhole.count()); }
+EMSCRIPTEN_KEEPALIVE int morvaine_sound_fetch_whole_ms() {
+    return static_cast<int>(morvaine::kSoundFetchWhole.count());
+}
 EMSCRIPTEN_KEEPALIVE int morvaine_sound_fetch_largest() { return static_cast<int>(morvaine::kSoundFetchLargest); }
 
 // The sound: the page writes the fetched file into the buffer of size
