@@ -8,8 +8,7 @@
 // goes below or beside it; the full-screen control in the page's corner
 // only where the console and the pad leave it room. The stage and the pad
 // are hidden until they are placed, so nothing is seen to move.
-/* exported morvaineLayout */
-const morvaineLayout = (() => {
+(() => {
   const canvas = document.getElementById('console');
   const stage = document.getElementById('stage');
   const pad = document.getElementById('pad');
@@ -102,5 +101,4 @@ const morvaineLayout = (() => {
   window.addEventListener('resize', fit);
   touch.addEventListener('change', fit);
   watchRatio();
-  return { fit, size: () => ({ width: W, height: H }) };
 })();
