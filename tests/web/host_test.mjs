@@ -182,16 +182,18 @@ test('a drawn control works to the edges of its box and no further', async () =>
 });
 
 // A phone held upright, at two sizes and pixel ratios: the console at the
-// top, and the room it leaves below holds the touch pad, whose GAME
-// A, GAME B, LEFT and RIGHT are each at least 48 px each way and work as
-// their keys by touch; the drawn controls go on working.
+// top, and the room it leaves below holds the touch pad, whose GAME A, GAME
+// B, LEFT and RIGHT are each at least 48 px each way and work as their keys
+// by touch; the drawn controls go on working. Held sideways, the pad's
+// columns stand beside the console.
 const kPhones = [
-  { width: 411, height: 823, ratio: 1, phone: true },
-  { width: 360, height: 740, ratio: 3, phone: true },
+  { width: 411, height: 823, ratio: 1, phone: true, held: 'upright', place: 'below' },
+  { width: 360, height: 740, ratio: 3, phone: true, held: 'upright', place: 'below' },
+  { width: 823, height: 411, ratio: 1, phone: true, held: 'sideways', place: 'beside' },
 ];
 for (const view of kPhones)
   test(
-    `a ${view.width}x${view.height} phone held upright has the touch pad below the console`,
+    `a ${view.width}x${view.height} phone held ${view.held} has the touch pad ${view.place} the console`,
     needs('phone'),
     async () => {
       const page = await openGame(browser, server.url);
@@ -214,11 +216,15 @@ for (const view of kPhones)
         ['GAME A', 'GAME B', 'LEFT', 'RIGHT']
       );
       const c = layout.console;
-      assert.ok(c.left >= 0 && c.right <= view.width && c.top >= 0, JSON.stringify(c));
+      assert.ok(c.left >= 0 && c.right <= view.width && c.top >= 0 && c.bottom <= view.height, JSON.stringify(c));
       for (const b of layout.buttons) {
         assert.ok(b.right - b.left >= 48 && b.bottom - b.top >= 48, `${b.name}: ${JSON.stringify(b)}`);
-        assert.ok(b.left >= 0 && b.right <= view.width && b.bottom <= view.height, `${b.name} on the page`);
-        assert.ok(b.top >= c.bottom, `${b.name} below the console`);
+        assert.ok(
+          b.left >= 0 && b.top >= 0 && b.right <= view.width && b.bottom <= view.height,
+          `${b.name} on the page`
+        );
+        if (view.place === 'below') assert.ok(b.top >= c.bottom, `${b.name} below the console`);
+        else assert.ok(b.right <= c.left || b.left >= c.right, `${b.name} beside the console`);
       }
       assert.equal(layout.corner, 'none', 'no full-screen control over the pad');
       const tap = async (name) => {
