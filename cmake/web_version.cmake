@@ -10,6 +10,8 @@
 # written into morvaine.js, in place of its mark or of the hash an earlier
 # run wrote (before the files are hashed), and into the worker, which keeps
 # that cache alone.
+# The bounds of the sound's fetch are written into the worker too, read from
+# the program's headers (host/web/sound_fetch.h).
 # cmake -DDIR=<folder> -DTEMPLATE=<service_worker.js> -P web_version.cmake
 file(SHA256 ${DIR}/morvaine.wasm program_hash)
 string(SUBSTRING ${program_hash} 0 16 MORVAINE_PROGRAM_HASH)
@@ -45,5 +47,11 @@ if(at EQUAL -1)
   message(FATAL_ERROR "${TEMPLATE} has no line ${import_line} to write bounded_fetch.js in place of")
 endif()
 string(REPLACE "${import_line}" "${bounded_fetch}" worker "${worker}")
+include(${CMAKE_CURRENT_LIST_DIR}/core_numbers.cmake)
+set(sources ${CMAKE_CURRENT_LIST_DIR}/..)
+morvaine_core_number(silence_ms ${sources}/host/web/sound_fetch.h kSoundFetchSilence)
+morvaine_core_number(whole_ms ${sources}/host/web/sound_fetch.h kSoundFetchWhole)
+morvaine_core_number(largest ${sources}/host/runtime/sound_file.h kLargestSoundFile)
+set(MORVAINE_SOUND_FETCH_LIMITS "{\"idleMs\":${silence_ms},\"wholeMs\":${whole_ms},\"maxBytes\":${largest}}")
 string(CONFIGURE "${worker}" worker @ONLY)
 file(WRITE ${DIR}/service_worker.js "${worker}")

@@ -1,6 +1,7 @@
-// What the page calls: the compiled-in background for the browser to decode,
-// the decoded pictures' block to keep and to take back, the start,
-// key-downs, timer wake-ups, the rules' key roles and the core's check of
+// What the page calls: the console's size and its drawn controls, the
+// compiled-in background for the browser to decode, the decoded pictures'
+// block to keep and to take back, the start, key-downs, timer wake-ups, the
+// rules' key roles, the bounds of the sound's fetch and the core's check of
 // the sound's bytes. Every call but morvaine_key returns at
 // once; morvaine_key may be suspended while a sound plays, and the page calls
 // nothing else meanwhile.
@@ -8,6 +9,7 @@
 
 #include <emscripten.h>
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -17,7 +19,11 @@
 
 #include "game/key_roles.h"
 #include "host/runtime/wav_check.h"
+#include "host/web/sound_fetch.h"
+#include "scene/console_face.h"
 #include "scene/decoding/embedded_files.h"
+#include "scene/keyed_table.h"
+#include "scene/sizes.h"
 
 namespace {
 
@@ -45,6 +51,33 @@ std::vector<unsigned char>& soundBytes() {
     return bytes;
 }
 
+// What a press on each drawn control of the console's face does.
+struct ControlRole {
+    morvaine::FaceControl id;
+    morvaine::KeyRole role;
+};
+// clang-format off
+constexpr auto kControlRoles = std::to_array<ControlRole>({
+    {morvaine::FaceControl::GameA, morvaine::KeyRole::GameA},
+    {morvaine::FaceControl::GameB, morvaine::KeyRole::GameB},
+    {morvaine::FaceControl::Left,  morvaine::KeyRole::Left},
+    {morvaine::FaceControl::Right, morvaine::KeyRole::Right},
+});
+// clang-format on
+static_assert(morvaine::keyedInOrder<morvaine::FaceControl>(kControlRoles), "one row a control, in the enum's order");
+
+// Each control's box as the page reads it: x, y, width, height.
+constexpr auto kControlBoxes = [] {
+    std::array<std::array<int, 4>, kControlRoles.size()> boxes{};
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        const morvaine::Rect r = morvaine::controlBox(kControlRoles[i].id);
+        boxes[i] = {r.x, r.y, r.w, r.h};
+    }
+    return boxes;
+}();
+
+bool isControl(int control) { return control >= 0 && control < static_cast<int>(kControlRoles.size()); }
+
 EM_JS(void, reportFailure, (const char* message), { Module.morvainePage.fail(UTF8ToString(message)); });
 
 }  // namespace
@@ -68,6 +101,27 @@ int startPage(bool virtualClock, std::uint64_t soundMs) {
 }  // namespace morvaine
 
 extern "C" {
+
+// The size of the console's picture, the canvas the page draws the frame
+// in.
+EMSCRIPTEN_KEEPALIVE int morvaine_client_width() { return morvaine::kClientWidth; }
+EMSCRIPTEN_KEEPALIVE int morvaine_client_height() { return morvaine::kClientHeight; }
+
+// The controls drawn on the console's face (scene/console_face.h) that a
+// press works as a key: their count, and by control its box in the picture's
+// pixels (x, y, width, height; nullptr for no control), the name printed on
+// it (a constant string that ends in a null) and the key code of its role.
+EMSCRIPTEN_KEEPALIVE int morvaine_control_count() { return static_cast<int>(kControlRoles.size()); }
+EMSCRIPTEN_KEEPALIVE const int* morvaine_control_box(int control) {
+    return isControl(control) ? kControlBoxes[static_cast<std::size_t>(control)].data() : nullptr;
+}
+EMSCRIPTEN_KEEPALIVE const char* morvaine_control_name(int control) {
+    return isControl(control) ? morvaine::kFaceControls[static_cast<std::size_t>(control)].name.data() : "";
+}
+EMSCRIPTEN_KEEPALIVE int morvaine_control_key(int control) {
+    return isControl(control) ? morvaine::keyRoleInfo(kControlRoles[static_cast<std::size_t>(control)].role).keyCode
+                              : 0;
+}
 
 // The background's JPEG bytes (none, 0, if it is missing), and where the
 // page writes them decoded (nullptr for a wrong size): a JPEG decodes many
@@ -128,25 +182,22 @@ EMSCRIPTEN_KEEPALIVE int morvaine_key(int keyCode, int shift) {
 }
 EMSCRIPTEN_KEEPALIVE int morvaine_wake() { return morvaine::pageGame().wake(); }
 
-// The rules' key roles (game/key_roles.h), for the page's keys and drawn
-// controls: the role of a key code (-1 for a key that does nothing), and by
-// role its key code and the name the controls ask for.
+// The rules' key roles (game/key_roles.h), for the page's keys: the role of
+// a key code (-1 for a key that does nothing).
 EMSCRIPTEN_KEEPALIVE int morvaine_key_role(int keyCode) {
     if (keyCode < 0 || keyCode > 0xFFFF) return -1;
     const std::optional<morvaine::KeyRole> role = morvaine::keyRole(static_cast<std::uint16_t>(keyCode));
     return role ? static_cast<int>(*role) : -1;
 }
-EMSCRIPTEN_KEEPALIVE int morvaine_key_role_count() { return static_cast<int>(morvaine::kKeyRoles.size()); }
-EMSCRIPTEN_KEEPALIVE int morvaine_key_role_code(int role) {
-    return role >= 0 && role < morvaine_key_role_count() ? morvaine::kKeyRoles[static_cast<std::size_t>(role)].keyCode
-                                                         : 0;
+
+// The bounds of the fetch of the sound file (host/web/sound_fetch.h).
+EMSCRIPTEN_KEEPALIVE int morvaine_sound_fetch_silence_ms() {
+    return static_cast<int>(morvaine::kSoundFetchSilence.count());
 }
-// A constant string that ends in a null.
-EMSCRIPTEN_KEEPALIVE const char* morvaine_key_role_name(int role) {
-    return role >= 0 && role < morvaine_key_role_count()
-               ? morvaine::kKeyRoles[static_cast<std::size_t>(role)].roleName.data()
-               : "";
+EMSCRIPTEN_KEEPALIVE int morvaine_sound_fetch_whole_ms() {
+    return static_cast<int>(morvaine::kSoundFetchWhole.count());
 }
+EMSCRIPTEN_KEEPALIVE int morvaine_sound_fetch_largest() { return static_cast<int>(morvaine::kSoundFetchLargest); }
 
 // The sound: the page writes the fetched file into the buffer of size
 // bytes (size 0 frees it), then the core checks it as the desktop's does

@@ -9,8 +9,9 @@
 // processes descend from. A page offers: goto, reload, evaluate, waitFor,
 // keyDown/keyUp/press (keys by their KeyboardEvent.code, as 'ArrowLeft',
 // 'KeyA', 'Space'; canPress says which the engine can send), click and tap
-// at a point of the viewport, resize, screenshot (RGBA of a box of the
-// viewport), clickAndLoad, errors, close; raw is the puppeteer page, for the
+// at a point of the viewport, resize, emulate (a viewport with a pixel ratio
+// and, for a phone, touch), screenshot (RGBA of a box of the viewport, in
+// device pixels), clickAndLoad, errors, close; raw is the puppeteer page, for the
 // tests that need Chromium's DevTools.
 import { mkdtemp, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
@@ -28,18 +29,23 @@ const kCannot = {
   chromium: {},
   firefox: {
     devtools: "needs Chromium's DevTools protocol, which this engine's driver doesn't speak",
+    phone: "puppeteer over WebDriver BiDi can't make a page a phone's (touch, a mobile viewport)",
   },
   webkit: {
     devtools: "needs Chromium's DevTools protocol, which this engine's driver doesn't speak",
     touch: 'WebKitWebDriver delivers a touch pointer as a mouse (pointerType "mouse"): it would repeat the mouse case',
     keyRepeat: 'a key held down through WebKitWebDriver gives one keydown, no auto-repeat',
     narrowView: "MiniBrowser's window is at least 447 px wide (its toolbar)",
+    pixelRatio: "WebKitWebDriver can't set a page's pixel ratio",
+    phone: "WebKitWebDriver can't make a page a phone's (touch, a mobile viewport)",
   },
   wpe: {
     devtools: "needs Chromium's DevTools protocol, which this engine's driver doesn't speak",
     touch: 'WPEWebDriver delivers a touch pointer as a mouse (pointerType "mouse"): it would repeat the mouse case',
     keyRepeat: 'a key held down through WPEWebDriver gives one keydown, no auto-repeat',
     resize: "cog's headless view keeps its 800x600 (the driver has no Set Window Rect)",
+    pixelRatio: "WPEWebDriver can't set a page's pixel ratio",
+    phone: "WPEWebDriver can't make a page a phone's (touch, a mobile viewport)",
   },
 };
 if (!kCannot[engine]) throw new Error(`MORVAINE_BROWSER=${engine}: not one of ${Object.keys(kCannot).join(', ')}`);
@@ -163,6 +169,12 @@ export class PuppeteerPage {
   async resize(width, height) {
     await this.raw.setViewport({ width, height });
   }
+  // A viewport of width x height CSS pixels as a phone's, with touch, at
+  // this pixel ratio, as DevTools makes one.
+  async emulate({ width, height, ratio = 1, phone = false }) {
+    await this.raw.setViewport({ width, height, deviceScaleFactor: ratio, isMobile: phone, hasTouch: phone });
+  }
+  // Of the whole viewport when no box is given.
   async screenshot(clip) {
     return readPng(Buffer.from(await this.raw.screenshot({ clip, type: 'png' })));
   }
@@ -191,13 +203,15 @@ function puppeteerBrowser(browser, webDriverKeys, close) {
   };
 }
 
-async function launchPuppeteer({ width, height, args: more }) {
+async function launchPuppeteer({ width, height, ratio, args: more }) {
   if (engine === 'firefox') {
+    // Firefox's own pixel ratio for its page, as a screen set to it gives
+    // (WebDriver BiDi's setViewport); its headless window keeps its size.
     const browser = await puppeteer.launch({
       browser: 'firefox',
       executablePath: onPath(['firefox-esr', 'firefox'], 'MORVAINE_FIREFOX'),
       headless: true,
-      defaultViewport: { width, height },
+      defaultViewport: ratio ? { width, height, deviceScaleFactor: ratio } : { width, height },
       timeout: 60000,
       // With no sound device an AudioContext's clock never moves; cubeb's
       // mock device moves it as a real one would.
@@ -205,6 +219,11 @@ async function launchPuppeteer({ width, height, args: more }) {
     });
     return puppeteerBrowser(browser, true, () => browser.close());
   }
+  // Chromium's pixel ratio is the browser's own, as a screen set to it
+  // gives (DevTools' emulation of one paints the canvas's edges a fraction
+  // of a pixel off): the window then has the size asked for, and puppeteer
+  // sets no viewport of its own, which would be at a ratio of 1.
+  const viewport = ratio ? null : { width, height };
   const profile = await mkdtemp(path.join(tmpdir(), 'morvaine-chromium-'));
   const args = [
     '--headless',
@@ -217,14 +236,16 @@ async function launchPuppeteer({ width, height, args: more }) {
     `--window-size=${width},${height}`,
     // Headless Chromium lets any page start audio; a desktop one waits for a gesture.
     '--autoplay-policy=document-user-activation-required',
-  ].concat(more);
+  ]
+    .concat(ratio ? [`--force-device-scale-factor=${ratio}`] : [])
+    .concat(more);
   // Chromium won't start as root with its sandbox; a user keeps it.
   if (process.getuid?.() === 0) args.push('--no-sandbox');
   const browser = await puppeteer.launch({
     executablePath: onPath(['chromium', 'chromium-browser', 'google-chrome'], 'MORVAINE_CHROMIUM'),
     headless: true,
     args,
-    defaultViewport: { width, height },
+    defaultViewport: viewport,
     timeout: 60000,
   });
   return puppeteerBrowser(browser, false, async () => {
@@ -430,11 +451,14 @@ async function launchWebDriver({ width, height }) {
 }
 
 // The browser, with a fresh profile; a page's viewport is width x height.
-// args: more of Chromium's switches. browser is puppeteer's own browser,
-// for the tests that run in Chromium alone.
-export function launch({ width = 1000, height = 700, args = [] } = {}) {
+// ratio: the browser's screen has that pixel ratio, and its window is
+// width x height (its viewport a little smaller). args: more of Chromium's
+// switches. browser is puppeteer's own browser, for the tests that run in
+// Chromium alone.
+export function launch({ width = 1000, height = 700, ratio = 0, args = [] } = {}) {
+  if (ratio && !can('pixelRatio')) throw new Error(`${engine}: ${kCannot[engine].pixelRatio}`);
   return engine === 'chromium' || engine === 'firefox'
-    ? launchPuppeteer({ width, height, args })
+    ? launchPuppeteer({ width, height, ratio, args })
     : launchWebDriver({ width, height });
 }
 

@@ -10,11 +10,12 @@ import {
   canvasPixels,
   parseScript,
   resize,
+  serve,
+  launch,
+  openGame,
   playOnVirtualClock,
   can,
   needs,
-  kWidth,
-  kHeight,
 } from './harness.mjs';
 
 const openGamePage = gamePagesOfTheFile();
@@ -26,6 +27,8 @@ const same = (expected, actual, scale = 1) => {
 
 test('the power-on display is the native frame, on the canvas and on screen at each whole step', async () => {
   const [powerOn] = nativeFrames('', [0]);
+  const kWidth = powerOn.width,
+    kHeight = powerOn.height;
   // Viewports and the whole step of scale the console gets in each; a view
   // of a size of its own (cog's, headless) is taken as it is.
   const cases = can('resize')
@@ -86,6 +89,74 @@ for (const view of kSmallViews)
       });
       assert.deepEqual(fits, [true, true, true, true, true, true]);
       await page.close();
+    }
+  );
+
+// Each of the console's pixels on the same whole number of device pixels on
+// screens whose pixel ratio is not whole: the largest number that fits the
+// page, the canvas on whole device pixels, the screen's pixels the native
+// frame's each grown to a square of that many; where not one device pixel
+// a pixel fits, the console smoothly smaller, within the page. The browser
+// is started with the screen's ratio, its window of the size given.
+const kRatios = [
+  { ratio: 1.25, width: 1000, height: 700, whole: 1 },
+  { ratio: 1.25, width: 1400, height: 900, whole: 2 },
+  { ratio: 1.5, width: 1000, height: 700, whole: 1 },
+  { ratio: 1.5, width: 1100, height: 760, whole: 2 },
+  { ratio: 1.5, width: 500, height: 360, whole: 0 },
+];
+for (const view of kRatios)
+  test(
+    `at a pixel ratio of ${view.ratio} in a ${view.width}x${view.height} window: ${view.whole ? `${view.whole} device pixels a pixel` : 'smoothly smaller'}`,
+    needs('pixelRatio'),
+    async () => {
+      const [powerOn] = nativeFrames('', [0]);
+      const server = await serve();
+      const browser = await launch(view);
+      try {
+        const page = await openGame(browser, server.url);
+        const place = await page.evaluate(() => {
+          const c = document.getElementById('console');
+          const r = c.getBoundingClientRect();
+          return {
+            ratio: devicePixelRatio,
+            device: [r.x, r.y, r.width, r.height].map((v) => v * devicePixelRatio),
+            smooth: getComputedStyle(c).imageRendering !== 'pixelated',
+            fits: r.left >= 0 && r.top >= 0 && r.right <= innerWidth && r.bottom <= innerHeight,
+          };
+        });
+        assert.equal(place.ratio, view.ratio);
+        assert.equal(place.fits, true);
+        // On whole device pixels, to a rounding of the layout's own units.
+        const [x, y, w, h] = place.device.map((v) => Math.round(v));
+        for (const v of place.device) assert.ok(Math.abs(v - Math.round(v)) < 0.01, `${place.device} on device pixels`);
+        assert.equal(place.smooth, view.whole === 0);
+        if (!view.whole) {
+          assert.ok(w < powerOn.width && h < powerOn.height, `${w}x${h} device pixels`);
+          return;
+        }
+        assert.deepEqual([w, h], [powerOn.width * view.whole, powerOn.height * view.whole]);
+        const shot = await page.screenshot();
+        const rgba = Buffer.alloc(w * h * 4);
+        for (let row = 0; row < h; ++row)
+          shot.rgba.copy(rgba, row * w * 4, ((y + row) * shot.width + x) * 4, ((y + row) * shot.width + x + w) * 4);
+        same(powerOn, rgba, view.whole);
+        // Measured along the middle row: every run of one colour is a
+        // whole number of the frame's pixels, each as wide.
+        const rowStart = Math.floor(powerOn.height / 2) * view.whole * w;
+        const colour = (i) => rgba.readUInt32BE((rowStart + i) * 4);
+        const remainders = new Set();
+        for (let i = 1, start = 0; i <= w; ++i)
+          if (i === w || colour(i) !== colour(start)) {
+            remainders.add((i - start) % view.whole);
+            start = i;
+          }
+        assert.deepEqual([...remainders], [0], 'runs of whole pixels');
+        assert.deepEqual(await page.errors(), []);
+      } finally {
+        await browser.close();
+        await server.close();
+      }
     }
   );
 

@@ -15,8 +15,6 @@ import { errorCatcher, errorCatcherPath, launch, PuppeteerPage } from './engines
 
 export { launch, engine, can, needs, canPress } from './engines.mjs';
 
-export const kWidth = 789;
-export const kHeight = 474;
 export const root = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../..');
 // The page players load, and the tests' build of it with window.morvaine.
 export const bundle = process.env.MORVAINE_WEB_BUNDLE ?? path.join(root, 'build/web');
@@ -238,6 +236,21 @@ export async function resize(page, width, height) {
   await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
 }
 
+// A viewport of width x height CSS pixels at a pixel ratio, a phone's with
+// touch when phone is set, once the page has laid itself out again.
+export async function emulate(page, view) {
+  page = anyPage(page);
+  await page.emulate(view);
+  await page.waitFor(
+    (w, h, r) => innerWidth === w && innerHeight === h && devicePixelRatio === r,
+    {},
+    view.width,
+    view.height,
+    view.ratio ?? 1
+  );
+  await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+}
+
 // The flag changes a log holds, without their times: "show Fish1(1)".
 export const changesOf = (log) =>
   log
@@ -270,6 +283,21 @@ export function nativeFrames(scriptText, times, extraArgs = []) {
     rmSync(dir, { recursive: true, force: true });
   }
 }
+
+// The console's size, the core's: that of the replay tool's frames.
+let client = null;
+export function clientSize() {
+  if (!client) {
+    const [frame] = nativeFrames('', [0]);
+    client = { width: frame.width, height: frame.height };
+  }
+  return client;
+}
+
+// The drawn controls as the page has them from its program: name, key and
+// box in the picture's pixels (morvaineControls is page/controls.js's).
+/* global morvaineControls */
+export const controlsOf = (page) => page.evaluate(() => morvaineControls.all());
 
 export function replayTool() {
   return process.env.MORVAINE_REPLAY ?? path.join(root, 'build/morvaine-replay');

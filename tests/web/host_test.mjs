@@ -4,7 +4,19 @@
 // good until it is switched on again; an unplayable sound is skipped.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { serve, launch, openGame, entries, changesOf, pressKey, silentWav, needs, waitForStart } from './harness.mjs';
+import {
+  serve,
+  launch,
+  openGame,
+  entries,
+  changesOf,
+  pressKey,
+  silentWav,
+  needs,
+  waitForStart,
+  controlsOf,
+  emulate,
+} from './harness.mjs';
 
 // What the load notice changes: the empty-handed porter hidden.
 const kLoadChanges = Array.from({ length: 12 }, (_, i) => `hide Indietro(${i})`);
@@ -34,13 +46,20 @@ const state = (page) =>
     keys: window.morvaine.keys(),
     sounds: window.morvaine.sounds(),
   }));
-// The canvas place of a point of the console's picture.
+// A press at a point of the console's picture, the middle of its pixel.
 async function clickAt(page, x, y, how = 'mouse') {
   const box = await page.evaluate(() => {
-    const r = document.getElementById('console').getBoundingClientRect();
-    return { x: r.x, y: r.y, scale: r.width / 789 };
+    const c = document.getElementById('console');
+    const r = c.getBoundingClientRect();
+    return { x: r.x, y: r.y, scale: r.width / c.width };
   });
-  const at = [box.x + (x + 0.5) * box.scale, box.y + (y + 0.5) * box.scale];
+  // On a whole CSS pixel where the console's are as large or larger: some
+  // drivers round a press's place to one.
+  const place = (origin, v) => {
+    const exact = origin + (v + 0.5) * box.scale;
+    return box.scale >= 1 ? Math.floor(exact) : exact;
+  };
+  const at = [place(box.x, x), place(box.y, y)];
   if (how === 'touch') await page.tap(...at);
   else await page.click(...at);
   await page.evaluate(() => window.morvaine.settled());
@@ -87,35 +106,160 @@ test('a key pressed while the sound plays is handled after it', async () => {
   await page.close();
 });
 
-// Presses on the drawn controls, by mouse and by finger: GAME A starts, the
-// RIGHT dial and its label each move the porter one step.
+// The middle of a control's box.
+const middle = (c) => [c.x + Math.floor(c.w / 2), c.y + Math.floor(c.h / 2)];
+const named = (controls, name) => controls.find((c) => c.name === name);
+
+// Presses on the drawn controls, by mouse and by finger: GAME A starts, and
+// RIGHT moves the porter one step. Their boxes are the program's, from the
+// layout the console's picture is drawn by.
 for (const how of ['mouse', 'touch'])
-  for (const [label, right] of [
-    ['the RIGHT label', [705, 418]],
-    ['the RIGHT dial', [705, 335]],
-  ])
-    test(`by ${how}: GAME A starts the game and ${label} moves the porter`, needs(how), async () => {
+  test(`by ${how}: the drawn GAME A starts the game and the drawn RIGHT moves the porter`, needs(how), async () => {
+    const page = await openGame(browser, server.url);
+    const controls = await controlsOf(page);
+    assert.deepEqual(
+      controls.map((c) => [c.name, c.key]),
+      [
+        ['GAME A', 112],
+        ['GAME B', 113],
+        ['LEFT', 37],
+        ['RIGHT', 39],
+      ]
+    );
+    await clickAt(page, ...middle(named(controls, 'GAME A')), how);
+    assert.deepEqual(
+      (await state(page)).keys.map((k) => [k.keyCode, k.shift]),
+      [[112, 0]]
+    );
+    await clickAt(page, ...middle(named(controls, 'RIGHT')), how);
+    const s = await state(page);
+    assert.deepEqual(
+      s.keys.map((k) => k.keyCode),
+      [112, 39]
+    );
+    assert.ok(
+      entries(s.log).some((e) => e.what === 'show' && e.sprite === 'Omino(2)'),
+      'the porter stepped'
+    );
+    // The picture away from the controls does nothing.
+    await clickAt(page, 400, 250, how);
+    assert.equal((await state(page)).keys.length, 2);
+    await page.close();
+  });
+
+// Each control takes a press up to its box's edges and none beyond: a
+// pixel inside each corner works as its key, a pixel outside each edge
+// does nothing.
+test('a drawn control works to the edges of its box and no further', async () => {
+  const page = await openGame(browser, server.url, '?clock=virtual');
+  let sent = 0;
+  for (const c of await controlsOf(page)) {
+    const inside = [
+      [c.x, c.y],
+      [c.x + c.w - 1, c.y],
+      [c.x, c.y + c.h - 1],
+      [c.x + c.w - 1, c.y + c.h - 1],
+    ];
+    const [mx, my] = middle(c);
+    const outside = [
+      [c.x - 1, my],
+      [c.x + c.w, my],
+      [mx, c.y - 1],
+      [mx, c.y + c.h],
+    ];
+    for (const [x, y] of inside) {
+      await clickAt(page, x, y);
+      const keys = (await state(page)).keys;
+      assert.equal(keys.length, ++sent, `${c.name} at ${x},${y}`);
+      assert.equal(keys[keys.length - 1].keyCode, c.key, `${c.name} at ${x},${y}`);
+    }
+    for (const [x, y] of outside) {
+      await clickAt(page, x, y);
+      assert.equal((await state(page)).keys.length, sent, `beside ${c.name} at ${x},${y}`);
+    }
+  }
+  await page.close();
+});
+
+// A phone held upright, at two sizes and pixel ratios: the console at the
+// top, and the room it leaves below holds the touch pad, whose GAME A, GAME
+// B, LEFT and RIGHT are each at least 48 px each way and work as their keys
+// by touch; the drawn controls go on working. Held sideways, the pad's
+// columns stand beside the console.
+const kPhones = [
+  { width: 411, height: 823, ratio: 1, phone: true, held: 'upright', place: 'below' },
+  { width: 360, height: 740, ratio: 3, phone: true, held: 'upright', place: 'below' },
+  { width: 823, height: 411, ratio: 1, phone: true, held: 'sideways', place: 'beside' },
+];
+for (const view of kPhones)
+  test(
+    `a ${view.width}x${view.height} phone held ${view.held} has the touch pad ${view.place} the console`,
+    needs('phone'),
+    async () => {
       const page = await openGame(browser, server.url);
-      await clickAt(page, 726, 66, how); // GAME A
+      await emulate(page, view);
+      await page.reload();
+      await waitForStart(page);
+      const layout = await page.evaluate(() => {
+        const box = (e) => {
+          const r = e.getBoundingClientRect();
+          return { name: e.textContent, left: r.left, top: r.top, right: r.right, bottom: r.bottom };
+        };
+        return {
+          console: box(document.getElementById('console')),
+          buttons: [...document.querySelectorAll('#pad button')].map(box),
+          corner: getComputedStyle(document.getElementById('full-screen')).display,
+        };
+      });
       assert.deepEqual(
-        (await state(page)).keys.map((k) => [k.keyCode, k.shift]),
-        [[112, 0]]
+        layout.buttons.map((b) => b.name),
+        ['GAME A', 'GAME B', 'LEFT', 'RIGHT']
       );
-      await clickAt(page, ...right, how);
+      const c = layout.console;
+      assert.ok(c.left >= 0 && c.right <= view.width && c.top >= 0 && c.bottom <= view.height, JSON.stringify(c));
+      for (const b of layout.buttons) {
+        assert.ok(b.right - b.left >= 48 && b.bottom - b.top >= 48, `${b.name}: ${JSON.stringify(b)}`);
+        assert.ok(
+          b.left >= 0 && b.top >= 0 && b.right <= view.width && b.bottom <= view.height,
+          `${b.name} on the page`
+        );
+        if (view.place === 'below') assert.ok(b.top >= c.bottom, `${b.name} below the console`);
+        else assert.ok(b.right <= c.left || b.left >= c.right, `${b.name} beside the console`);
+      }
+      assert.equal(layout.corner, 'none', 'no full-screen control over the pad');
+      const tap = async (name) => {
+        const b = layout.buttons.find((x) => x.name === name);
+        await page.tap((b.left + b.right) / 2, (b.top + b.bottom) / 2);
+        await page.evaluate(() => window.morvaine.settled());
+      };
+      await tap('GAME A');
+      await tap('RIGHT');
+      await page.waitFor(() => !window.morvaine.isBusy());
+      await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 500)));
+      await tap('LEFT');
+      await tap('GAME B');
+      // The drawn RIGHT on the console too.
+      const right = (await controlsOf(page)).find((x) => x.name === 'RIGHT');
+      await clickAt(page, right.x + Math.floor(right.w / 2), right.y + Math.floor(right.h / 2), 'touch');
       const s = await state(page);
       assert.deepEqual(
-        s.keys.map((k) => k.keyCode),
-        [112, 39]
+        s.keys.map((k) => [k.keyCode, k.shift]),
+        [
+          [112, 0],
+          [39, 0],
+          [37, 0],
+          [113, 0],
+          [39, 0],
+        ]
       );
       assert.ok(
         entries(s.log).some((e) => e.what === 'show' && e.sprite === 'Omino(2)'),
         'the porter stepped'
       );
-      // The picture away from the controls does nothing.
-      await clickAt(page, 400, 250, how);
-      assert.equal((await state(page)).keys.length, 2);
+      assert.deepEqual(await page.errors(), []);
       await page.close();
-    });
+    }
+  );
 
 test('Esc switches the game off: no tick while its sound plays, no handler or tick after it', async () => {
   const page = await openGame(browser, longServer.url);

@@ -8,7 +8,17 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import path from 'node:path';
-import { serve, launch, openGame, nativeFrames, compareRgb, canvasPixels, pressKey, bundle } from './harness.mjs';
+import {
+  serve,
+  launch,
+  openGame,
+  nativeFrames,
+  compareRgb,
+  canvasPixels,
+  pressKey,
+  bundle,
+  clientSize,
+} from './harness.mjs';
 
 let chromium;
 before(async () => {
@@ -56,11 +66,41 @@ test('the hooks in an address do nothing on the page players load: it runs on th
     await sleep(2500);
     assert.ok(Date.now() - asked < 10000);
     const later = await canvasPixels(page);
-    assert.notEqual(compareRgb({ width: 789, height: 474, rgba: shown }, later).differ, 0, 'the game went on');
+    assert.notEqual(compareRgb(Object.assign({ rgba: shown }, clientSize()), later).differ, 0, 'the game went on');
     // Nothing of the hooks in its script.
     const script = readFileSync(path.join(bundle, 'morvaine.js'), 'utf8');
     for (const word of ['URLSearchParams', 'morvaine_advance_to', 'morvaine_start_test', 'morvaineTestLog'])
       assert.equal(script.includes(word), false, `${word} in the page's script`);
+    assert.deepEqual(page.morvaineErrors, []);
+    await page.close();
+  } finally {
+    await server.close();
+  }
+});
+
+// What the build wrote into the page's files is the program's own: the
+// canvas's size in its HTML and the sound fetch's bounds in its service
+// worker, as the program gives them to the page (Module is emscripten's).
+/* global Module */
+test("the page's HTML and service worker carry the program's numbers", async () => {
+  const server = await serve({ shipped: true });
+  try {
+    const page = await openShipped(chromium.browser, server.url);
+    const program = await page.evaluate(() => ({
+      canvas: [Module._morvaine_client_width(), Module._morvaine_client_height()],
+      sound: {
+        idleMs: Module._morvaine_sound_fetch_silence_ms(),
+        wholeMs: Module._morvaine_sound_fetch_whole_ms(),
+        maxBytes: Module._morvaine_sound_fetch_largest(),
+      },
+    }));
+    assert.deepEqual(program.canvas, [clientSize().width, clientSize().height]);
+    const html = readFileSync(path.join(bundle, 'index.html'), 'utf8');
+    const canvas = /<canvas id="console" width="(\d+)" height="(\d+)"/.exec(html);
+    assert.deepEqual([Number(canvas?.[1]), Number(canvas?.[2])], program.canvas);
+    const worker = readFileSync(path.join(bundle, 'service_worker.js'), 'utf8');
+    const limits = /const kSoundLimits = JSON\.parse\('([^']*)'\);/.exec(worker);
+    assert.deepEqual(JSON.parse(limits?.[1] ?? 'null'), program.sound);
     assert.deepEqual(page.morvaineErrors, []);
     await page.close();
   } finally {
@@ -199,9 +239,17 @@ test('under the strict Content-Security-Policy the page plays and nothing is ref
     // The layout as without the policy: the console centred at a whole step.
     const box = await page.evaluate(() => {
       const r = document.getElementById('console').getBoundingClientRect();
-      return [r.x, r.y, r.width, r.height];
+      return [r.x, r.y, r.width, r.height, innerWidth, innerHeight];
     });
-    assert.deepEqual(box, [105, 113, 789, 474]);
+    const [, , , , width, height] = box;
+    assert.deepEqual(box, [
+      Math.floor((width - powerOn.width) / 2),
+      Math.floor((height - powerOn.height) / 2),
+      powerOn.width,
+      powerOn.height,
+      width,
+      height,
+    ]);
     await page.keyboard.press('F1');
     await page.keyboard.press('ArrowRight');
     await page.evaluate(() => navigator.serviceWorker.ready);

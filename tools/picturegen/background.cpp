@@ -7,10 +7,12 @@
 #include <initializer_list>
 #include <numbers>
 #include <string_view>
+#include <utility>
 
 #include "drawing_table.h"
 #include "lettering.h"
 #include "render.h"
+#include "scene/console_face.h"
 
 namespace picturegen {
 
@@ -46,10 +48,21 @@ void centredLetters(cairo_t* cr, std::string_view text, double cx, double y, dou
 }
 
 // ---------------------------------------------------------------------------
-// The console face around the screen.
+// The console face around the screen, each part drawn in its box of the
+// face's layout (scene/console_face.h).
+
+using morvaine::FacePart;
+using morvaine::Rect;
+
+constexpr Rect part(FacePart p) { return morvaine::facePart(p); }
+// Whole pixels, as the face is laid out.
+constexpr int half(int length) { return length / 2; }
+constexpr int centreX(const Rect& r) { return r.x + half(r.w); }
+constexpr int centreY(const Rect& r) { return r.y + half(r.h); }
 
 // The play area inside the screen frame, pixels.
-constexpr double kPlayX0 = 214, kPlayX1 = 578, kPlayY0 = 121, kPlayY1 = 352;
+constexpr Rect kScreen = part(FacePart::Screen);
+constexpr double kPlayX0 = kScreen.x, kPlayX1 = kScreen.right(), kPlayY0 = kScreen.y, kPlayY1 = kScreen.bottom();
 constexpr double kSurfaceY = 237, kWaterBottomY = 309;
 constexpr double kLeftBankX = 261, kLeftBankTop = 188;
 constexpr double kRightBankX = 528, kRightBankTop = 186;
@@ -65,101 +78,124 @@ constexpr Colour kSilverDark{168, 171, 178};
 constexpr Colour kPrint{206, 52, 44};  // the red of the printed labels
 constexpr Colour kPrintLight{236, 236, 232};
 
-void drawFace(cairo_t* cr) {
-    // light outer rim, then the black face
-    verticalGradient(cr, 0, kBackgroundHeight, {214, 215, 218}, {176, 178, 182});
+void roundedRect(cairo_t* cr, const Rect& r, double radius, double inset = 0) {
+    roundedRectPath(cr, r.x + inset, r.y + inset, r.right() - inset, r.bottom() - inset, radius);
+}
+
+// The light outer rim, then the black face.
+void drawRim(cairo_t* cr) {
+    const Rect rim = part(FacePart::Rim);
+    verticalGradient(cr, rim.y, rim.bottom(), {214, 215, 218}, {176, 178, 182});
     cairo_paint(cr);
     source(cr, kFace);
-    roundedRectPath(cr, 12, 26, 779, 451, 14);
+    roundedRect(cr, part(FacePart::Face), 14);
     cairo_fill(cr);
+}
 
-    // silver bezel
-    verticalGradient(cr, 50, 414, kSilverLight, kSilverDark);
-    roundedRectPath(cr, 162, 50, 633, 414, 18);
+// The silver bezel, its title strip above the screen and its name strip
+// below it, and the dark frame of the screen.
+void drawBezel(cairo_t* cr) {
+    const Rect bezel = part(FacePart::Bezel);
+    verticalGradient(cr, bezel.y, bezel.bottom(), kSilverLight, kSilverDark);
+    roundedRect(cr, bezel, 18);
     cairo_fill(cr);
     source(cr, {120, 122, 128});
     cairo_set_line_width(cr, 1.5);
-    roundedRectPath(cr, 162.5, 50.5, 632.5, 413.5, 18);
+    roundedRect(cr, bezel, 18, 0.5);
     cairo_stroke(cr);
 
-    // title strip above the screen, label strip below it
+    const Rect title = part(FacePart::TitleStrip), name = part(FacePart::NameStrip);
     source(cr, kPrint);
-    cairo_rectangle(cr, 196, 66, 403, 26);
+    cairo_rectangle(cr, title.x, title.y, title.w, title.h);
     cairo_fill(cr);
     source(cr, kPrintLight);
-    centredLetters(cr, "MORVAINE", 397, 71, 16, 2.6);
+    centredLetters(cr, "MORVAINE", centreX(title), title.y + 5, 16, 2.6);
     source(cr, {60, 62, 70});
-    cairo_rectangle(cr, 196, 374, 403, 22);
+    cairo_rectangle(cr, name.x, name.y, name.w, name.h);
     cairo_fill(cr);
     source(cr, kPrintLight);
-    centredLetters(cr, "WATER PORTER", 397, 380, 10, 1.6);
+    centredLetters(cr, "WATER PORTER", centreX(name), name.y + 6, 10, 1.6);
 
-    // dark screen frame
     source(cr, {34, 36, 42});
-    roundedRectPath(cr, kPlayX0 - 11, kPlayY0 - 11, kPlayX1 + 11, kPlayY1 + 11, 4);
+    roundedRect(cr, part(FacePart::ScreenFrame), 4);
     cairo_fill(cr);
+}
 
-    // logo panel at the top left
+// The logo panel at the top left.
+void drawLogo(cairo_t* cr) {
+    const Rect panel = part(FacePart::LogoPanel);
     source(cr, {236, 232, 220});
-    roundedRectPath(cr, 32, 44, 146, 112, 6);
+    roundedRect(cr, panel, 6);
     cairo_fill(cr);
     source(cr, kPrint);
-    roundedRectPath(cr, 38, 50, 140, 78, 4);
+    roundedRectPath(cr, panel.x + 6, panel.y + 6, panel.right() - 6, panel.y + 34, 4);
     cairo_fill(cr);
     source(cr, kPrintLight);
-    centredLetters(cr, "MORVAINE", 89, 58, 12, 2.0);
+    centredLetters(cr, "MORVAINE", centreX(panel), panel.y + 14, 12, 2.0);
     source(cr, {40, 40, 48});
-    centredLetters(cr, "LCD GAME", 89, 88, 8, 1.4);
-    cairo_rectangle(cr, 44, 102, 90, 2);
+    centredLetters(cr, "LCD GAME", centreX(panel), panel.y + 44, 8, 1.4);
+    cairo_rectangle(cr, panel.x + 12, panel.y + 58, panel.w - 24, 2);
     cairo_fill(cr);
+}
 
-    // three oval buttons at the top right with their labels, and two marks
-    const std::string_view labels[3] = {"GAME A", "GAME B", "TIME"};
-    for (int i = 0; i < 3; ++i) {
-        const double cy = 66 + 40 * i;
+// The three oval buttons at the top right, each with its label printed to
+// its left, and the marks before GAME A and GAME B.
+void drawButtons(cairo_t* cr) {
+    struct Button {
+        FacePart part;
+        std::string_view label;
+    };
+    const Button buttons[] = {
+        {FacePart::GameAButton, "GAME A"}, {FacePart::GameBButton, "GAME B"}, {FacePart::TimeButton, "TIME"}};
+    for (const Button& b : buttons) {
+        const Rect box = part(b.part);
+        const double cx = centreX(box), cy = centreY(box);
         source(cr, {12, 12, 14});
-        ellipsePath(cr, 726, cy, 24, 11);
+        ellipsePath(cr, cx, cy, half(box.w), half(box.h));
         cairo_fill(cr);
         verticalGradient(cr, cy - 9, cy + 9, {150, 152, 160}, {70, 72, 80});
-        ellipsePath(cr, 726, cy, 20, 8);
+        ellipsePath(cr, cx, cy, half(box.w) - 4, half(box.h) - 3);
         cairo_fill(cr);
         source(cr, kPrint);
-        drawLetters(cr, labels[i], 652, cy - 4, 8, 1.4);
+        drawLetters(cr, b.label, box.x - 50, cy - 4, 8, 1.4);
     }
-    for (int i = 0; i < 2; ++i) {
-        const double cy = 66 + 40 * i;
+    for (const FacePart mark : {FacePart::GameAMark, FacePart::GameBMark}) {
+        const Rect box = part(mark);
         source(cr, {200, 200, 206});
-        cairo_arc(cr, 634, cy, 5, 0, 2 * kPi);
+        cairo_arc(cr, centreX(box), centreY(box), half(box.w), 0, 2 * kPi);
         cairo_fill(cr);
         source(cr, {12, 12, 14});
-        cairo_arc(cr, 634, cy, 3, 0, 2 * kPi);
+        cairo_arc(cr, centreX(box), centreY(box), half(box.w) - 2, 0, 2 * kPi);
         cairo_fill(cr);
     }
+}
 
-    // bands of thin lines on the left and right with a round ornament each
-    for (int side = 0; side < 2; ++side) {
-        const double x0 = side == 0 ? 24 : 642, x1 = side == 0 ? 150 : 768;
+// The bands of thin lines on the left and right, with a round dial on each.
+void drawDials(cairo_t* cr) {
+    for (const auto& [bandPart, dialPart] :
+         {std::pair{FacePart::LeftBand, FacePart::LeftDial}, std::pair{FacePart::RightBand, FacePart::RightDial}}) {
+        const Rect band = part(bandPart), dial = part(dialPart);
         source(cr, {150, 40, 36});
-        for (double y = 300; y <= 370; y += 5) {
-            cairo_rectangle(cr, x0, y, x1 - x0, 1.5);
+        for (double y = band.y; y <= band.bottom() - 2; y += 5) {
+            cairo_rectangle(cr, band.x, y, band.w, 1.5);
             cairo_fill(cr);
         }
-        const double cx = (x0 + x1) / 2, cy = 335;
+        const double cx = centreX(dial), cy = centreY(dial), r = half(dial.w);
         source(cr, kFace);
-        cairo_arc(cr, cx, cy, 44, 0, 2 * kPi);
+        cairo_arc(cr, cx, cy, r, 0, 2 * kPi);
         cairo_fill(cr);
         source(cr, {190, 190, 196});
         cairo_set_line_width(cr, 3);
-        cairo_arc(cr, cx, cy, 40, 0, 2 * kPi);
+        cairo_arc(cr, cx, cy, r - 4, 0, 2 * kPi);
         cairo_stroke(cr);
-        verticalGradient(cr, cy - 32, cy + 32, {90, 92, 100}, {30, 30, 36});
-        cairo_arc(cr, cx, cy, 32, 0, 2 * kPi);
+        verticalGradient(cr, cy - (r - 12), cy + (r - 12), {90, 92, 100}, {30, 30, 36});
+        cairo_arc(cr, cx, cy, r - 12, 0, 2 * kPi);
         cairo_fill(cr);
-        // a printed wave emblem in the middle of the ornament
+        // a printed wave emblem in the middle of the dial
         source(cr, {190, 190, 196});
         cairo_set_line_width(cr, 1.2);
-        for (double r = 12; r <= 26; r += 7) {
-            cairo_arc(cr, cx, cy, r, 0, 2 * kPi);
+        for (double ring = 12; ring <= 26; ring += 7) {
+            cairo_arc(cr, cx, cy, ring, 0, 2 * kPi);
             cairo_stroke(cr);
         }
         source(cr, kPrint);
@@ -169,23 +205,34 @@ void drawFace(cairo_t* cr) {
         cairo_curve_to(cr, cx + 1, cy + 6, cx + 5, cy + 6, cx + 9, cy - 1);
         cairo_stroke(cr);
     }
+}
 
-    // bottom labels with their arrows
-    for (int side = 0; side < 2; ++side) {
-        const double cx = side == 0 ? 87 : 705;
+// The LEFT and RIGHT labels under the dials, each with its arrow.
+void drawLabels(cairo_t* cr) {
+    for (const auto& [labelPart, dir] : {std::pair{FacePart::LeftLabel, -1.0}, std::pair{FacePart::RightLabel, 1.0}}) {
+        const Rect label = part(labelPart);
+        const double cx = centreX(label), cy = centreY(label);
         source(cr, kPrint);
-        roundedRectPath(cr, cx - 52, 404, cx + 52, 432, 5);
+        roundedRect(cr, label, 5);
         cairo_fill(cr);
         source(cr, kPrintLight);
-        const double dir = side == 0 ? -1 : 1;
         const double tip = cx + dir * 44, base = cx + dir * 30;
-        cairo_move_to(cr, tip, 418);
-        cairo_line_to(cr, base, 410);
-        cairo_line_to(cr, base, 426);
+        cairo_move_to(cr, tip, cy);
+        cairo_line_to(cr, base, cy - 8);
+        cairo_line_to(cr, base, cy + 8);
         cairo_close_path(cr);
         cairo_fill(cr);
-        centredLetters(cr, side == 0 ? "LEFT" : "RIGHT", cx - dir * 6, 413, 10, 1.8);
+        centredLetters(cr, dir < 0 ? "LEFT" : "RIGHT", cx - dir * 6, label.y + 9, 10, 1.8);
     }
+}
+
+void drawFace(cairo_t* cr) {
+    drawRim(cr);
+    drawBezel(cr);
+    drawLogo(cr);
+    drawButtons(cr);
+    drawDials(cr);
+    drawLabels(cr);
 }
 
 // ---------------------------------------------------------------------------
@@ -263,12 +310,8 @@ void leftBankStep(cairo_t* cr) {
     grassTop(cr, kPlayX0, kLeftStepX, kLeftStepTop);
 }
 
-void drawScene(cairo_t* cr) {
-    cairo_save(cr);
-    cairo_rectangle(cr, kPlayX0, kPlayY0, kPlayX1 - kPlayX0, kPlayY1 - kPlayY0);
-    cairo_clip(cr);
-
-    // sky, fading to white at the horizon, with a few clouds
+// The sky, fading to white at the horizon, with a few clouds.
+void drawSky(cairo_t* cr) {
     verticalGradient(cr, kPlayY0, kSurfaceY, {140, 196, 236}, {250, 252, 255});
     cairo_paint(cr);
     source(cr, {255, 255, 255});
@@ -277,8 +320,10 @@ void drawScene(cairo_t* cr) {
         ellipsePath(cr, c[0], c[1], c[2], c[2] * 0.45);
         cairo_fill(cr);
     }
+}
 
-    // water and sea floor
+// The water, and the sea floor with its patches, weeds and corals.
+void drawWater(cairo_t* cr) {
     source(cr, {150, 206, 232});
     cairo_rectangle(cr, kPlayX0, kSurfaceY, kPlayX1 - kPlayX0, kWaterBottomY - kSurfaceY);
     cairo_fill(cr);
@@ -320,8 +365,11 @@ void drawScene(cairo_t* cr) {
         cairo_arc(cr, x + 5, top + 1, 1.4, 0, 2 * kPi);
         cairo_fill(cr);
     }
+}
 
-    // the two banks: cliffs whose rock faces run down into the water
+// The two banks: cliffs whose rock faces run down into the water, and the
+// water's surface between them.
+void drawBanks(cairo_t* cr) {
     for (int side = 0; side < 2; ++side) {
         const double edge = side == 0 ? kPlayX0 : kPlayX1;
         const double x = side == 0 ? kLeftBankX : kRightBankX;
@@ -345,7 +393,11 @@ void drawScene(cairo_t* cr) {
     source(cr, {236, 248, 252});
     cairo_rectangle(cr, kLeftBankX, kSurfaceY, kRightBankX - kLeftBankX, 1.5);
     cairo_fill(cr);
+}
 
+// On the banks: the left bank's higher step, the palms, the bushes and the
+// tower on the right.
+void drawShore(cairo_t* cr) {
     leftBankStep(cr);
     palmTree(cr, 222, kLeftBankTop, 218, 146);
     bush(cr, 238, kLeftBankTop, 7);
@@ -364,6 +416,17 @@ void drawScene(cairo_t* cr) {
     palmTree(cr, 548, kRightBankTop, 544, 130);
     bush(cr, 534, kRightBankTop, 6);
     bush(cr, 556, kRightBankTop, 7);
+}
+
+// The water scene on the screen, clipped to it.
+void drawScene(cairo_t* cr) {
+    cairo_save(cr);
+    cairo_rectangle(cr, kPlayX0, kPlayY0, kPlayX1 - kPlayX0, kPlayY1 - kPlayY0);
+    cairo_clip(cr);
+    drawSky(cr);
+    drawWater(cr);
+    drawBanks(cr);
+    drawShore(cr);
     cairo_restore(cr);
 }
 

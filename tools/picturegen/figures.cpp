@@ -182,34 +182,67 @@ constexpr PorterPicture kPorterPictures[] = {
 // its top row.
 constexpr Box kHelperBox{0, 24, 3, 30};
 
+// The helper's joints, in picture pixels. Back: his leg toward the
+// picture's left, behind him; front: the other.
+struct HelperPose {
+    Pt ledge;  // the middle of the ledge's top edge under his feet
+    Pt hip;
+    Pt kneeBack, ankleBack, kneeFront, ankleFront;
+    Pt heelBack, toeBack, heelFront, toeFront;  // his feet, flat
+    Pt beltBack, beltFront;
+    Pt shoulder, head, wrist;
+    Pt palm;  // the middle of the open hand laid on the parcel
+    Pt nose, eye;
+};
+
+constexpr HelperPose kHelper{
+    .ledge = {4.5, 30.5},
+    .hip = {4.0, 18.6},
+    .kneeBack = {2.4, 23.8},
+    .ankleBack = {1.2, 28.2},
+    .kneeFront = {5.4, 23.8},
+    .ankleFront = {6.2, 28.2},
+    .heelBack = {0.3, 28.6},
+    .toeBack = {2.6, 28.6},
+    .heelFront = {5.8, 28.6},
+    .toeFront = {8.4, 28.6},
+    .beltBack = {3.4, 17.0},
+    .beltFront = {5.8, 16.0},
+    .shoulder = {10.0, 12.6},
+    .head = {12.4, 7.3},
+    .wrist = {15.4, 21.8},
+    .palm = {16.5, 22.5},
+    .nose = {16.4, 8.0},
+    .eye = {14.4, 6.5},
+};
+
 void drawHelper(Pen& pen) {
+    const HelperPose& p = kHelper;
     pen.colour(kInk);
     // the top edge of the ledge he stands on, one thin line under his feet
-    pen.pixels({4.5, 30.5}, {"#########"});
+    pen.pixels(p.ledge, {"#########"});
     // legs apart and straight, feet flat and pointing right, the back heel at
     // the picture's edge
-    const Pt hip{4.0, 18.6};
-    pen.line({hip, {2.4, 23.8}, {1.2, 28.2}}, 2.2);
-    pen.line({hip, {5.4, 23.8}, {6.2, 28.2}}, 2.2);
-    pen.line({{0.3, 28.6}, {2.6, 28.6}}, 1.6);
-    pen.line({{5.8, 28.6}, {8.4, 28.6}}, 1.6);
+    pen.line({p.hip, p.kneeBack, p.ankleBack}, 2.2);
+    pen.line({p.hip, p.kneeFront, p.ankleFront}, 2.2);
+    pen.line({p.heelBack, p.toeBack}, 1.6);
+    pen.line({p.heelFront, p.toeFront}, 1.6);
     // the back straight and bent forward over the parcel, the head forward
     // on its neck
-    const Pt shoulder{10.0, 12.6}, head{12.4, 7.3};
-    pen.line({hip, shoulder}, 3.6);
-    pen.line({shoulder, head}, 2.0);
+    pen.line({p.hip, p.shoulder}, 3.6);
+    pen.line({p.shoulder, p.head}, 2.0);
     pen.colour(kShade);
-    pen.line({{3.4, 17.0}, {5.8, 16.0}}, 1.0);  // belt
+    pen.line({p.beltBack, p.beltFront}, 1.0);
     pen.colour(kInk);
     // seen from the side his near arm hides the far one: one arm held
     // straight down to the parcel's top, the hand laid open and flat on it,
     // fingers forward
-    pen.line({shoulder, {15.4, 21.8}}, 2.4);
-    pen.pixels({16.5, 22.5}, {"####..", "######"});
-    pen.disc(head, 4.2);
-    pen.ellipse({16.4, 8.0}, 1.2, 1.0, 0);  // nose
+    pen.line({p.shoulder, p.wrist}, 2.4);
+    pen.pixels(p.palm, {"####..", "######"});
+    pen.disc(p.head, 4.2);
+    pen.ellipse(p.nose, 1.2, 1.0, 0);
     pen.colour(kWhite);
-    pen.pixels({14.4, 6.5}, {"#"});
+    pen.pixels(p.eye, {"#"});
 }
 
 const PorterPicture& porterPicture(int index) {
@@ -341,42 +374,85 @@ Figure fallFigure(const DrawingEntry& s) {
 
 constexpr Box kReceiverBody{15, 48, 3, 43};
 
+// The receiver's joints, in picture pixels. A leg runs from the hip by its
+// knee to its ankle; its foot from the heel to the toe, pointing forward.
+struct ReceiverLeg {
+    Pt knee, ankle, heel, toe;
+};
+struct ReceiverStance {
+    ReceiverLeg front, back;
+};
+// The arm seen from the side, which hides the other: from the shoulder by
+// the elbow to the wrist, and the middle of the open hand's mark.
+struct ReceiverArm {
+    Pt shoulder, elbow, wrist, palm;
+};
+struct ReceiverPose {
+    Pt hip;
+    Pt neckTop, neckBase, waist;  // the neck, then the tunic down to the waist
+    Pt chest;                     // the middle of the rounded chest and belly
+    Pt beltBack, beltFront;
+    Pt head;
+    Pt nose, eye;
+    Pt capPeak, capBrow;  // the cap's peak, from its tip back to the brow
+};
+
+constexpr ReceiverPose kReceiver{
+    .hip = {33, 32},
+    .neckTop = {31, 18},
+    .neckBase = {32.5, 24},
+    .waist = {33, 31.5},
+    .chest = {31.2, 27.4},
+    .beltBack = {30.5, 30.5},
+    .beltFront = {35.5, 30.5},
+    .head = {30, 11.8},
+    .nose = {21.8, 13.6},
+    .eye = {24.5, 11},
+    .capPeak = {19.0, 7.6},
+    .capBrow = {29, 7.2},
+};
+// While he waits: the front leg stepped out forward, feet pointing left.
+constexpr ReceiverStance kReceiverApart{
+    .front = {.knee = {28, 37}, .ankle = {22, 42.5}, .heel = {22, 42.5}, .toe = {16, 42.5}},
+    .back = {.knee = {40, 37}, .ankle = {47.5, 42.5}, .heel = {47.5, 42.5}, .toe = {42, 42.5}},
+};
+// Walking off to the left with the parcel: the front knee bent forward
+// ahead of him, the back leg stretched out behind.
+constexpr ReceiverStance kReceiverStriding{
+    .front = {.knee = {25.5, 35.5}, .ankle = {22, 42.5}, .heel = {22, 42.5}, .toe = {16, 42.5}},
+    .back = {.knee = {37.5, 37}, .ankle = {41, 42.5}, .heel = {41.5, 42.5}, .toe = {36, 42.5}},
+};
+
 enum class ReceiverLegs { Apart, Striding };
 
+void drawReceiverLeg(Pen& pen, const ReceiverLeg& leg) {
+    pen.line({kReceiver.hip, leg.knee, leg.ankle}, kLegWidth);
+    pen.line({leg.heel, leg.toe}, 2.2);
+}
+
 void drawReceiverBody(Pen& pen, ReceiverLegs legs) {
+    const ReceiverPose& p = kReceiver;
+    const ReceiverStance& stance = legs == ReceiverLegs::Apart ? kReceiverApart : kReceiverStriding;
     pen.colour(kInk);
-    if (legs == ReceiverLegs::Apart) {
-        // the front leg stepped out forward, feet pointing left
-        pen.line({{33, 32}, {28, 37}, {22, 42.5}}, kLegWidth);
-        pen.line({{22, 42.5}, {16, 42.5}}, 2.2);
-        pen.line({{33, 32}, {40, 37}, {47.5, 42.5}}, kLegWidth);
-        pen.line({{47.5, 42.5}, {42, 42.5}}, 2.2);  // the back foot, too, toes forward from the heel
-    } else {
-        // walking off to the left with the parcel: the front knee bent
-        // forward ahead of him, the back leg stretched out behind, both feet
-        // pointing forward from the heel
-        pen.line({{33, 32}, {25.5, 35.5}, {22, 42.5}}, kLegWidth);
-        pen.line({{22, 42.5}, {16, 42.5}}, 2.2);
-        pen.line({{33, 32}, {37.5, 37}, {41, 42.5}}, kLegWidth);
-        pen.line({{41.5, 42.5}, {36, 42.5}}, 2.2);
-    }
+    drawReceiverLeg(pen, stance.front);
+    drawReceiverLeg(pen, stance.back);
     // neck, and a slim tunic in a slightly tinted dark
-    pen.line({{31, 18}, {32.5, 24}}, 2.6);
+    pen.line({p.neckTop, p.neckBase}, 2.6);
     pen.colour(kNavy);
-    pen.line({{32.5, 24}, {33, 31.5}}, kBodyWidth + 0.4);
+    pen.line({p.neckBase, p.waist}, kBodyWidth + 0.4);
     // his chest and belly rounded out in front, toward the left, the back flat
-    pen.ellipse({31.2, 27.4}, 3.2, 4.0, 0);
+    pen.ellipse(p.chest, 3.2, 4.0, 0);
     pen.colour(kShade);
-    pen.line({{30.5, 30.5}, {35.5, 30.5}}, 1.0);
+    pen.line({p.beltBack, p.beltFront}, 1.0);
     // big head with a nose and a cap whose peak points forward
     pen.colour(kInk);
-    pen.disc({30, 11.8}, 8.4);
-    pen.ellipse({21.8, 13.6}, 2.2, 1.9, 0);  // nose
+    pen.disc(p.head, 8.4);
+    pen.ellipse(p.nose, 2.2, 1.9, 0);
     pen.colour(kShade);
     pen.dome(30.5, 7.2, 8.2, 4.2);
-    pen.line({{19.0, 7.6}, {29, 7.2}}, 1.6);  // the cap's peak, forward
+    pen.line({p.capPeak, p.capBrow}, 1.6);
     pen.colour(kWhite);
-    pen.pixels({24.5, 11}, {"#"});
+    pen.pixels(p.eye, {"#"});
 }
 
 // While he waits: seen from the side, his near arm hides the far one, so
@@ -387,16 +463,17 @@ void drawReceiverBody(Pen& pen, ReceiverLegs legs) {
 // him. The hand stays under the parcel the porter holds out to him; his head
 // stays clear of it, so he does not lean.
 constexpr Box kReceiverReach{11, 33, 22, 40};
+constexpr ReceiverArm kReceiverReaching{
+    .shoulder = {31.5, 24.5}, .elbow = {27.0, 29.0}, .wrist = {19.0, 32.0}, .palm = {15.5, 32.5}};
 
 void drawReceiverReach(Pen& pen) {
+    const ReceiverArm& arm = kReceiverReaching;
     pen.colour(kInk);
-    const Pt shoulder{31.5, 24.5};
-    pen.line({shoulder, {27.0, 29.0}, {19.0, 32.0}}, kLegWidth + 1.2);
+    pen.line({arm.shoulder, arm.elbow, arm.wrist}, kLegWidth + 1.2);
     // the open hand, as big as the porter's head is wide, held out palm up
     // to take the parcel: the thumb up, the palm, and the four fingers
     // together pointing forward, their tips curled up
-    pen.pixels({15.5, 32.5},
-               {"#...##...", "#...##...", "##.#####.", "#########", ".#######.", "..#####..", "...###..."});
+    pen.pixels(arm.palm, {"#...##...", "#...##...", "##.#####.", "#########", ".#######.", "..#####..", "...###..."});
 }
 
 // The parcel held up behind his back: it rides level against his back,
@@ -404,17 +481,20 @@ void drawReceiverReach(Pen& pen) {
 // holds it up from below with the flat palm of his hand under its bottom;
 // the far arm is hidden behind him.
 constexpr Box kReceiverCarry{30, 58, 3, 43};
+constexpr ReceiverArm kReceiverCarrying{
+    .shoulder = {35.0, 25.5}, .elbow = {39.0, 35.0}, .wrist = {46.0, 29.5}, .palm = {46.0, 28.5}};
 
 void drawReceiverParcel(Pen& pen) { drawParcel(pen, 37.5, 17.5, 59, 28); }
 
 void drawReceiverCarry(Pen& pen) {
+    const ReceiverArm& arm = kReceiverCarrying;
     pen.colour(kNavy);
-    pen.disc({35.0, 25.5}, 2.6);  // his shoulder
+    pen.disc(arm.shoulder, 2.6);
     pen.colour(kInk);
-    pen.line({{35.0, 25.5}, {39.0, 35.0}, {46.0, 29.5}}, 2.8);
+    pen.line({arm.shoulder, arm.elbow, arm.wrist}, 2.8);
     // the palm flat under the parcel, the whole hand against its bottom; the
     // light edge along the palm's top keeps the hand apart from the box
-    pen.pixels({46.0, 28.5}, {"#######", ".#####."});
+    pen.pixels(arm.palm, {"#######", ".#####."});
 }
 
 Figure receiverFigure(int index) {

@@ -6,15 +6,17 @@
 // canvas, delivers key-downs and presses on the drawn controls one handler
 // at a time, wakes the runtime when its next timer is due (and not at all
 // while no timer is on), asks for full screen on its control or F, and
-// shows the game switched off after Esc.
+// shows the game switched off after Esc. page/layout.js places the console
+// (before the first paint) and its touch pad.
 //
 // The page players load keeps no logs and reads nothing from its address:
 // the test build alone adds page/test_hooks.js, which the page tells what
 // happens and which may run the game on a virtual clock.
 /* global morvaineTestHooks, morvaineStart, morvaineKeymap, morvaineSound, morvaineControls, morvainePictureStore */
 (() => {
-  const W = 789,
-    H = 474;
+  // The frame's size, the program's; the canvas is as large.
+  let W = 0,
+    H = 0;
   const hooks = typeof morvaineTestHooks === 'undefined' ? null : morvaineTestHooks;
   const virtualClock = hooks ? hooks.virtualClock : false;
   const kFullScreenKey = 70; // F: no key of the game's
@@ -177,27 +179,6 @@
       .catch(() => {});
   }
 
-  // ------------------------------------------------------------ layout
-  // Whole steps of the console's size where the page has room, else as
-  // large as fits; centred on whole pixels, so that no pixel is split.
-  function fit() {
-    const room = Math.min(innerWidth / W, innerHeight / H);
-    const scale = room >= 1 ? Math.floor(room) : room;
-    const w = Math.floor(W * scale),
-      h = Math.floor(H * scale);
-    canvas.style.width = `${w}px`;
-    canvas.style.height = `${h}px`;
-    canvas.classList.toggle('smaller', scale < 1);
-    const stage = document.getElementById('stage');
-    stage.style.left = `${Math.max(0, Math.floor((innerWidth - w) / 2))}px`;
-    stage.style.top = `${Math.max(0, Math.floor((innerHeight - h) / 2))}px`;
-    // The full-screen control in the page's corner only where the console
-    // leaves it room, never over the console; F works everywhere.
-    const button = document.getElementById('full-screen');
-    const free = Math.max(innerWidth - w, innerHeight - h) / 2;
-    button.hidden = !canFullScreen || free < 56;
-  }
-
   // The kept pictures when the program takes them; any fault there is a
   // reason to decode, never to fail.
   async function takeKeptPictures() {
@@ -209,6 +190,10 @@
   }
 
   async function boot() {
+    W = Module._morvaine_client_width();
+    H = Module._morvaine_client_height();
+    if (W !== canvas.width || H !== canvas.height)
+      return fail(`its page is for a console of ${canvas.width}x${canvas.height}, its program of ${W}x${H}`);
     const taken = await takeKeptPictures();
     if (hooks) hooks.picturesKept(taken);
     if (!taken) {
@@ -228,6 +213,11 @@
     if (!started) return;
     window.addEventListener('keydown', onKeyDown);
     canvas.addEventListener('pointerdown', onPointerDown);
+    morvaineControls.makePad(document.getElementById('pad'), (key) => {
+      if (off) return;
+      morvaineSound.unlock();
+      deliver(key, 0);
+    });
     document.getElementById('switch-on').addEventListener('click', () => location.reload());
     document.getElementById('full-screen').addEventListener('click', toggleFullScreen);
     after(virtualClock ? -1 : Module._morvaine_wake());
@@ -254,7 +244,6 @@
     navigator.serviceWorker.register('service_worker.js', { updateViaCache: 'none' }).catch(() => {});
   }
 
-  fit();
-  window.addEventListener('resize', fit);
+  document.getElementById('full-screen').hidden = !canFullScreen;
   Module.onRuntimeInitialized = boot;
 })();

@@ -33,6 +33,9 @@ const kFiles = [...kHashes.keys()].filter((f) => f !== kSound);
 // Without these the page can't say why it doesn't start: the page itself
 // and its first script (start.js).
 const kSpeaking = [kPage, 'start.js'];
+// The page's bounds of the sound's fetch, which the build writes from the
+// program's (host/web/sound_fetch.h).
+const kSoundLimits = JSON.parse('@MORVAINE_SOUND_FETCH_LIMITS@');
 // The build writes bounded_fetch.js in place of this line, so that a check
 // for a new worker fetches this file alone.
 importScripts('bounded_fetch.js');
@@ -65,11 +68,7 @@ async function fetchVerified(name) {
 // that can't be had (too slow, too large, not this build's) is left out,
 // and the game is silent offline.
 async function copySound(cache) {
-  const fetched = await morvaineBoundedFetch(kSound, {
-    idleMs: 1000,
-    wholeMs: 3000,
-    maxBytes: 16 << 20,
-  });
+  const fetched = await morvaineBoundedFetch(kSound, kSoundLimits);
   if (!fetched.bytes) return;
   const kept = await copyIfThisBuilds(kSound, fetched.bytes, fetched.type || 'audio/wav');
   if (kept) await cache.put(kSound, kept);

@@ -10,7 +10,12 @@
 // device stall, one second after it should have).
 /* global morvaineBoundedFetch */
 const morvaineSound = (() => {
-  const kLimits = { idleMs: 1000, wholeMs: 3000, maxBytes: 16 << 20 };
+  // The fetch's bounds, the program's (host/web/sound_fetch.h).
+  const limits = () => ({
+    idleMs: Module._morvaine_sound_fetch_silence_ms(),
+    wholeMs: Module._morvaine_sound_fetch_whole_ms(),
+    maxBytes: Module._morvaine_sound_fetch_largest(),
+  });
   let context = null;
   const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
   // report(entry) is told of every call; only the test build listens.
@@ -65,7 +70,7 @@ const morvaineSound = (() => {
       sound.report({ path, asked, played: false, why, returned: performance.now() });
     };
     if (!(await running())) return skip('no audio');
-    const fetched = await morvaineBoundedFetch(path, kLimits);
+    const fetched = await morvaineBoundedFetch(path, limits());
     if (!fetched.bytes) return skip(fetched.why);
     const allowed = checkedByCore(fetched.bytes);
     if (!allowed) return skip('not a sound the game plays');
