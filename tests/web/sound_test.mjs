@@ -67,7 +67,11 @@ const kCases = [
   { name: 'a 60 s sound', sound: seconds(60), plays: 10 },
   { name: 'a 4000 Hz sound of a second', sound: wavFile({ rate: 4000, samples: 4000 }), plays: 1 },
   // The header's own byte rate and block align are never trusted.
-  { name: 'a 60 s sound whose block align says 4096', sound: wavFile({ samples: 8000 * 60, blockAlign: 4096 }), refused: kCore },
+  {
+    name: 'a 60 s sound whose block align says 4096',
+    sound: wavFile({ samples: 8000 * 60, blockAlign: 4096 }),
+    refused: kCore,
+  },
   {
     name: 'a 60 s sound whose byte rate says 0xFFFFFFFF',
     sound: wavFile({ samples: 8000 * 60, bytesPerSecond: 0xffffffff }),

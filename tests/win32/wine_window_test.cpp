@@ -5,6 +5,7 @@
 // whose headers lie; the ends; and the zip run from another folder.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <thread>
 
@@ -163,6 +164,8 @@ struct SoundFile {
     milliseconds least, most;
 };
 
+void PrintTo(const SoundFile& f, std::ostream* os) { *os << f.name; }
+
 class WineSoundFile : public ::testing::TestWithParam<SoundFile> {};
 
 TEST_P(WineSoundFile, PlaysForAsLongAsItsCheckedLayoutSays) {
@@ -179,6 +182,7 @@ TEST_P(WineSoundFile, PlaysForAsLongAsItsCheckedLayoutSays) {
     const WatchResult shown = watchUntil(session, frames, "starting picture", milliseconds(60000));
     const auto took = std::chrono::duration_cast<milliseconds>(SteadyClock::now() - pressed);
     ASSERT_EQ(shown.error, "") << "after " << took.count() << " ms; " << session.gameErrors();
+    std::printf("F1 to the starting picture: %lld ms\n", static_cast<long long>(took.count()));
     EXPECT_GE(took, c.least) << "F1's sound ended too soon";
     EXPECT_LE(took, c.most) << "F1's sound went on too long";
     ASSERT_TRUE(session.game().running()) << "the game ended with status " << session.game().exitCode();

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdint>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -164,11 +165,7 @@ std::vector<Case> cases() {
         {"ShortFormatChunk", riffWave({{"fmt ", std::vector<unsigned char>(8, 1)}, {"data", second}}), std::nullopt},
         {"AChunkPastTheEndBeforeTheData",
          riffWave({{"LIST", {1, 2}, 0x7FFFFFF0u}, {"fmt ", formatChunk(mono8k)}, {"data", second}}), std::nullopt},
-        {"FormatChunkCutShortByTheFile", [&] {
-             std::vector<unsigned char> f = riffWave({{"fmt ", formatChunk(mono8k)}});
-             f.resize(f.size() - 4);
-             return f;
-         }(), std::nullopt},
+        {"FormatChunkCutShortByTheFile", riffWave({{"fmt ", std::vector<unsigned char>(12, 1), 16u}}), std::nullopt},
         // Refused: a layout that can't be played as it says.
         {"ZeroChannels", wavFile(encoded(1, 0, 8000, 8, 1), second), std::nullopt},
         {"256Channels", wavFile(pcm(256, 8000, 8), samples(256 * 10)), std::nullopt},
@@ -225,6 +222,8 @@ std::vector<Case> cases() {
     };
     return c;
 }
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 class WavLayoutTable : public ::testing::TestWithParam<Case> {};
 
