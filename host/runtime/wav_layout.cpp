@@ -171,10 +171,11 @@ std::optional<WavLayout> layoutOf(std::span<const unsigned char> file, std::size
 }  // namespace
 
 std::chrono::microseconds WavLayout::duration() const {
-    return std::chrono::microseconds(static_cast<long long>(frames() * 1000000 / rate));
+    return std::chrono::microseconds(rate == 0 ? 0 : static_cast<long long>(frames() * 1000000 / rate));
 }
 
 std::uint32_t WavLayout::bytesPerSecond() const {
+    if (framesPerBlock == 0) return 0;
     const std::uint64_t bytes = (std::uint64_t{rate} * blockAlign + framesPerBlock - 1) / framesPerBlock;
     return static_cast<std::uint32_t>(std::min<std::uint64_t>(bytes, std::numeric_limits<std::uint32_t>::max()));
 }

@@ -36,7 +36,7 @@ struct WavLayout {
     std::size_t dataAt = 0;    // the first byte of the samples in the file
     std::size_t dataSize = 0;  // the bytes to play: whole blocks, at most kLongestSound
 
-    std::uint64_t frames() const { return dataSize / blockAlign * framesPerBlock; }
+    std::uint64_t frames() const { return blockAlign == 0 ? 0 : dataSize / blockAlign * framesPerBlock; }
     std::chrono::microseconds duration() const;
     // The byte rate of the checked layout (rounded up for ADPCM).
     std::uint32_t bytesPerSecond() const;
