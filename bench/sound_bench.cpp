@@ -7,7 +7,7 @@
 //   Sound/LaterCall  one SdlSound whose audio is already up, the calls
 //                    kGap apart, as two sounds of the game are (F1, then
 //                    Esc after some play)
-// The counters: wav_ms, the length the WAV's header gives; over_ms, the
+// The counters: wav_ms, the length the WAV's checked layout gives; over_ms, the
 // call's time less that length.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -24,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include "host/runtime/wav_layout.h"
 #include "host/sdl/sdl_sound.h"
 
 namespace {
@@ -31,34 +32,13 @@ namespace {
 constexpr const char* kRulesPath = "audio\\move.wav";
 constexpr const char* kFile = "audio/move.wav";
 
-std::uint32_t le(const std::vector<unsigned char>& b, std::size_t at, int bytes) {
-    std::uint32_t v = 0;
-    for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | b[at + static_cast<std::size_t>(i)];
-    return v;
-}
-
-// The length of a PCM WAV from its header: the data chunk's bytes over the
-// bytes a second (block align times sample rate).
+// The length of the sound the game plays of a WAV, from its checked layout.
 std::optional<double> wavSeconds(const char* path) {
     std::ifstream in(path, std::ios::binary);
     const std::vector<unsigned char> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 || std::memcmp(b.data() + 8, "WAVE", 4) != 0)
-        return std::nullopt;
-    std::uint32_t rate = 0, align = 0;
-    for (std::size_t at = 12; at + 8 <= b.size();) {
-        const std::uint32_t size = le(b, at + 4, 4);
-        if (std::memcmp(b.data() + at, "fmt ", 4) == 0 && at + 8 + 16 <= b.size()) {
-            rate = le(b, at + 8 + 4, 4);
-            align = le(b, at + 8 + 12, 2);
-        } else if (std::memcmp(b.data() + at, "data", 4) == 0) {
-            if (rate == 0 || align == 0) return std::nullopt;
-            const std::size_t have = std::min<std::size_t>(size, b.size() - at - 8);
-            const std::size_t wholeFrames = have / align;
-            return static_cast<double>(wholeFrames) / rate;
-        }
-        at += 8 + size + (size & 1u);
-    }
-    return std::nullopt;
+    const std::optional<morvaine::WavLayout> layout = morvaine::readWavLayout(b);
+    if (!layout) return std::nullopt;
+    return std::chrono::duration<double>(layout->duration()).count();
 }
 
 // The audio driver SDL ends up with, or nothing when no device opens.
@@ -84,7 +64,7 @@ std::optional<std::string> audioDriver() {
 bool ready(benchmark::State& state, double& wavMs) {
     const auto seconds = wavSeconds(kFile);
     if (!seconds) {
-        state.SkipWithError("audio/move.wav is missing or not a PCM WAV");
+        state.SkipWithError("audio/move.wav is missing or not a WAV the game plays");
         return false;
     }
     const auto driver = audioDriver();

@@ -11,7 +11,7 @@
 #include <mutex>
 #include <optional>
 
-#include "host/runtime/wav_check.h"
+#include "host/runtime/sound_device.h"
 #include "host/sdl/news_wait.h"
 #include "host/sdl/quiet_stderr.h"
 #include "host/sdl/sound_decode.h"

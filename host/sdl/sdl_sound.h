@@ -1,6 +1,6 @@
 // "Play a sound and wait" on SDL audio: the call returns once the last
 // sample has left the device, and at once when the file is missing, is not
-// a WAV the game plays (wav_check.h), or there is no audio device. The file
+// a WAV the game plays (wav_layout.h), or there is no audio device. The file
 // is read within bounds (sound_reading.h).
 //
 // The device is opened, run and closed by a thread of its own, so that the

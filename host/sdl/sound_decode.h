@@ -1,6 +1,7 @@
 // A sound file's bytes made into samples for an SDL audio device: nothing
-// when the file is not a WAVE file the game plays (wav_check.h) or SDL can't
-// decode it; a sound longer than kLongestSound is cut to that length.
+// when the file is not a WAVE file the game plays (host/runtime/wav_layout.h)
+// or SDL can't decode it. SDL decodes only the bytes the checked layout
+// gives to play, so the sound is at most kLongestSound long.
 #pragma once
 
 #include <SDL.h>

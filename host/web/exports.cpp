@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "game/key_roles.h"
-#include "host/runtime/wav_check.h"
+#include "host/runtime/wav_layout.h"
 #include "host/web/sound_fetch.h"
 #include "scene/console_face.h"
 #include "scene/decoding/embedded_files.h"
@@ -45,7 +45,7 @@ std::vector<std::uint32_t>& madeBlock() {
     return block;
 }
 
-// The sound file's bytes while the core checks them.
+// The sound file's bytes while the core reads them, then the bytes to play.
 std::vector<unsigned char>& soundBytes() {
     static std::vector<unsigned char> bytes;
     return bytes;
@@ -200,8 +200,10 @@ EMSCRIPTEN_KEEPALIVE int morvaine_sound_fetch_whole_ms() {
 EMSCRIPTEN_KEEPALIVE int morvaine_sound_fetch_largest() { return static_cast<int>(morvaine::kSoundFetchLargest); }
 
 // The sound: the page writes the fetched file into the buffer of size
-// bytes (size 0 frees it), then the core checks it as the desktop's does
-// and cuts it to what may be played: the bytes to play, 0 when refused.
+// bytes (size 0 frees it), then the core reads its layout as every host
+// does and puts in its place the WAVE file of what may be played
+// (host/runtime/wav_layout.h): its size, 0 when refused, and its bytes at
+// morvaine_sound_bytes.
 EMSCRIPTEN_KEEPALIVE unsigned char* morvaine_sound_buffer(int size) {
     std::vector<unsigned char>& bytes = soundBytes();
     bytes.assign(static_cast<std::size_t>(size > 0 ? size : 0), 0);
@@ -210,9 +212,10 @@ EMSCRIPTEN_KEEPALIVE unsigned char* morvaine_sound_buffer(int size) {
 }
 EMSCRIPTEN_KEEPALIVE int morvaine_check_sound() {
     std::vector<unsigned char>& bytes = soundBytes();
-    if (!morvaine::checkWav(bytes)) return 0;
-    morvaine::cutToLongestSound(bytes);
+    std::optional<morvaine::PlayableWav> playable = morvaine::playableWav(bytes);
+    bytes = playable ? std::move(playable->file) : std::vector<unsigned char>{};
     return static_cast<int>(bytes.size());
 }
+EMSCRIPTEN_KEEPALIVE const unsigned char* morvaine_sound_bytes() { return soundBytes().data(); }
 
 }  // extern "C"

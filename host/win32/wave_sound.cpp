@@ -11,8 +11,8 @@
 #include <thread>
 #include <vector>
 
+#include "host/runtime/sound_device.h"
 #include "host/runtime/sound_file.h"
-#include "host/runtime/wav_check.h"
 #include "host/win32/wave_samples.h"
 
 namespace morvaine {

@@ -1,6 +1,6 @@
 // "Play a sound and wait" on the Windows wave device (waveOut): the call
 // returns once the device has played the last sample, and at once when the
-// file is missing, is not a WAV the game plays (wav_check.h) or there is no
+// file is missing, is not a WAV the game plays (wav_layout.h) or there is no
 // sound device. A sound longer than the game's cap plays only that long.
 //
 // The device is opened, fed and closed by a thread of its own, so that the

@@ -1,8 +1,9 @@
 // Runs the fuzz target once over each file named on the command line (the
 // committed seeds), in a build without libFuzzer: a crash in one fails the
 // test, and each seed must be accepted or refused as its name says
-// (accepted_*, refused_*), so that the seeds keep testing both sides of the
-// loader's checks.
+// (accepted_*: its layout read and the desktop decodes it; refused_*: its
+// layout refused), so that the seeds keep testing both sides of the
+// reader's checks.
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "host/runtime/wav_layout.h"
 #include "host/sdl/sound_decode.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
@@ -30,7 +32,8 @@ int main(int argc, char** argv) {
         if (!accept && !name.starts_with("refused_")) {
             std::fprintf(stderr, "%s: a seed's name starts with accepted_ or refused_\n", argv[i]);
             ++wrong;
-        } else if (morvaine::decodeSound(bytes).has_value() != accept) {
+        } else if (morvaine::readWavLayout(bytes).has_value() != accept ||
+                   morvaine::decodeSound(bytes).has_value() != accept) {
             std::fprintf(stderr, "%s: %s, but its name says otherwise\n", argv[i], accept ? "refused" : "accepted");
             ++wrong;
         }

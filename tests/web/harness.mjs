@@ -30,23 +30,46 @@ const types = {
   '.webmanifest': 'application/manifest+json',
 };
 
+// The WAV files of the tests, every one made here: a format chunk whose
+// fields may say what the test wants (blockAlign and bytesPerSecond by
+// default what channels, rate and bits make), then the data chunk of n
+// samples' bytes, each fill, declaring declared bytes; dataFirst puts the
+// data chunk before the format chunk.
+export function wavFile({
+  rate = 8000,
+  channels = 1,
+  bits = 8,
+  formatTag = 1,
+  blockAlign = (channels * bits) / 8,
+  bytesPerSecond = rate * blockAlign,
+  samples,
+  fill = 0x60,
+  declared = samples,
+  dataFirst = false,
+}) {
+  const format = Buffer.alloc(24);
+  format.write('fmt ', 0);
+  format.writeUInt32LE(16, 4);
+  format.writeUInt16LE(formatTag, 8);
+  format.writeUInt16LE(channels, 10);
+  format.writeUInt32LE(rate >>> 0, 12);
+  format.writeUInt32LE(bytesPerSecond >>> 0, 16);
+  format.writeUInt16LE(blockAlign, 20);
+  format.writeUInt16LE(bits, 22);
+  const data = Buffer.alloc(8 + samples + (samples % 2), fill);
+  data.write('data', 0);
+  data.writeUInt32LE(declared >>> 0, 4);
+  if (samples % 2) data[data.length - 1] = 0;
+  const head = Buffer.alloc(12);
+  head.write('RIFF', 0);
+  head.writeUInt32LE(4 + format.length + data.length, 4);
+  head.write('WAVE', 8);
+  return Buffer.concat(dataFirst ? [head, data, format] : [head, format, data]);
+}
+
 // A WAV of silence, ms long: 8 kHz, 16-bit, mono.
 export function silentWav(ms) {
-  const data = Math.round(8 * ms) * 2;
-  const wav = Buffer.alloc(44 + data);
-  wav.write('RIFF', 0);
-  wav.writeUInt32LE(36 + data, 4);
-  wav.write('WAVEfmt ', 8);
-  wav.writeUInt32LE(16, 16);
-  wav.writeUInt16LE(1, 20);
-  wav.writeUInt16LE(1, 22);
-  wav.writeUInt32LE(8000, 24);
-  wav.writeUInt32LE(16000, 28);
-  wav.writeUInt16LE(2, 32);
-  wav.writeUInt16LE(16, 34);
-  wav.write('data', 36);
-  wav.writeUInt32LE(data, 40);
-  return wav;
+  return wavFile({ bits: 16, samples: Math.round(8 * ms) * 2, fill: 0 });
 }
 
 // sound: how the server answers audio/move.wav: 'file' (the real one),

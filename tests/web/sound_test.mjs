@@ -6,35 +6,14 @@
 // own on 127.0.0.1, answering as the case says, and F1's sound.
 import { describe, it, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { serve, launch, openGame, pressKey } from './harness.mjs';
+import { serve, launch, openGame, pressKey, wavFile } from './harness.mjs';
 
 let chromium;
 after(async () => {
   await (await chromium)?.close();
 });
 
-// An 8-bit mono WAV of n samples at rate; declared: the data chunk's
-// length as written; dataFirst: the data chunk before the format chunk.
-function wav({ rate = 8000, samples, declared = samples, dataFirst = false }) {
-  const format = Buffer.alloc(24);
-  format.write('fmt ', 0);
-  format.writeUInt32LE(16, 4);
-  format.writeUInt16LE(1, 8);
-  format.writeUInt16LE(1, 10);
-  format.writeUInt32LE(rate >>> 0, 12);
-  format.writeUInt32LE(rate >>> 0, 16);
-  format.writeUInt16LE(1, 20);
-  format.writeUInt16LE(8, 22);
-  const data = Buffer.alloc(8 + samples, 0x60);
-  data.write('data', 0);
-  data.writeUInt32LE(declared >>> 0, 4);
-  const head = Buffer.alloc(12);
-  head.write('RIFF', 0);
-  head.writeUInt32LE(4 + format.length + data.length, 4);
-  head.write('WAVE', 8);
-  return Buffer.concat(dataFirst ? [head, data, format] : [head, format, data]);
-}
-const seconds = (s) => wav({ samples: 8000 * s });
+const seconds = (s) => wavFile({ samples: 8000 * s });
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 // A server's answer, written as the client takes it, counting what it sent.
@@ -74,23 +53,35 @@ const kTime = /^(nothing for 1000 ms|not whole after 3000 ms)$/;
 const kAtOnceMs = 800;
 // Each case: the answer, and what the page does with it.
 const kCases = [
-  { name: '1 Hz', sound: wav({ rate: 1, samples: 4000 }), refused: kCore },
-  { name: '3999 Hz', sound: wav({ rate: 3999, samples: 4000 }), refused: kCore },
-  { name: '384001 Hz', sound: wav({ rate: 384001, samples: 4000 }), refused: kCore },
-  { name: 'data before format', sound: wav({ samples: 4000, dataFirst: true }), refused: kCore },
+  { name: '1 Hz', sound: wavFile({ rate: 1, samples: 4000 }), refused: kCore },
+  { name: '3999 Hz', sound: wavFile({ rate: 3999, samples: 4000 }), refused: kCore },
+  { name: '384001 Hz', sound: wavFile({ rate: 384001, samples: 4000 }), refused: kCore },
+  { name: 'data before format', sound: wavFile({ samples: 4000, dataFirst: true }), refused: kCore },
   ...[4001, 0x7ffffff0, 0xfffffff0].map((declared) => ({
     name: `a data chunk of ${declared} bytes in a file of 4000`,
-    sound: wav({ samples: 4000, declared }),
+    sound: wavFile({ samples: 4000, declared }),
     plays: 0.5,
   })),
-  { name: '16 MiB, 35 minutes', sound: wav({ samples: 16 * kMiB - 44 }), plays: 10 },
+  { name: '16 MiB, 35 minutes', sound: wavFile({ samples: 16 * kMiB - 44 }), plays: 10 },
   { name: 'an 11 s sound', sound: seconds(11), plays: 10 },
   { name: 'a 60 s sound', sound: seconds(60), plays: 10 },
-  { name: 'a 4000 Hz sound of a second', sound: wav({ rate: 4000, samples: 4000 }), plays: 1 },
+  { name: 'a 4000 Hz sound of a second', sound: wavFile({ rate: 4000, samples: 4000 }), plays: 1 },
+  // The header's own byte rate and block align are never trusted.
+  {
+    name: 'a 60 s sound whose block align says 4096',
+    sound: wavFile({ samples: 8000 * 60, blockAlign: 4096 }),
+    refused: kCore,
+  },
+  {
+    name: 'a 60 s sound whose byte rate says 0xFFFFFFFF',
+    sound: wavFile({ samples: 8000 * 60, bytesPerSecond: 0xffffffff }),
+    plays: 10,
+  },
+  { name: 'no channel', sound: wavFile({ samples: 8000, channels: 0, blockAlign: 1 }), refused: kCore },
   { name: 'not a WAV', sound: 'text', refused: kCore },
   { name: 'empty', sound: 'empty', refused: kCore },
   { name: '404', sound: 'missing', refused: /^HTTP 404$/ },
-  { name: 'one byte over 16 MiB', sound: wav({ samples: 16 * kMiB - 43 }), refused: kSize },
+  { name: 'one byte over 16 MiB', sound: wavFile({ samples: 16 * kMiB - 43 }), refused: kSize },
   // Answers no host should send, given up within their bounds.
   { name: 'a server that never answers', sound: () => {}, gaveUp: [950, 2000], refused: /^nothing for 1000 ms$/ },
   {

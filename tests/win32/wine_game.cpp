@@ -168,11 +168,10 @@ Frame readPng(const fs::path& path) {
     return frame;
 }
 
-std::vector<unsigned char> wavOfMs(int ms) {
-    const test_support::PcmFormat format{1, 8000, 8};
+std::vector<unsigned char> wavOfMs(int ms, const test_support::WavFormat& header) {
     std::vector<unsigned char> samples(static_cast<std::size_t>(8 * ms));
     for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = (i / 20) % 2 ? 0x70 : 0x90;  // a 200 Hz square
-    return test_support::wavFile(format, samples);
+    return test_support::wavFile(header, samples);
 }
 
 void writeBytes(const fs::path& path, const std::vector<unsigned char>& bytes) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/wav_file.h"
 #include "tests/window/window_fixture.h"
 
 namespace morvaine::window_test {
@@ -65,8 +66,9 @@ void askToClose(Session& session);
 // A PNG of the replay tool (8-bit RGB, the client area's size) as a frame.
 Frame readPng(const fs::path& path);
 
-// A WAV of the given length at 8 kHz, made for the test.
-std::vector<unsigned char> wavOfMs(int ms);
+// A WAV of ms of 8-bit samples at 8 kHz, made for the test, under the
+// format chunk header says (by default the one that plays them as they are).
+std::vector<unsigned char> wavOfMs(int ms, const test_support::WavFormat& header = {1, 8000, 8});
 void writeBytes(const fs::path& path, const std::vector<unsigned char>& bytes);
 
 }  // namespace morvaine::window_test

@@ -14,6 +14,9 @@ set(wine_window_cases
     Scales/WineKeys.F1StartsPlayAndRightMovesThePorter/Scale2
     WineSound.AKeySentDuringTheSoundIsHandledAfterIt
     WineSound.AStoppedDeviceIsGivenUp
+    Files/WineSoundFile.PlaysForAsLongAsItsCheckedLayoutSays/TwoSecondsThatPlay
+    Files/WineSoundFile.PlaysForAsLongAsItsCheckedLayoutSays/NoChannel
+    Files/WineSoundFile.PlaysForAsLongAsItsCheckedLayoutSays/AMinuteWhoseByteRateLies
     Ways/WineEnd.EndsWithStatusZero/Esc
     Ways/WineEnd.EndsWithStatusZero/Close
     Ways/WineEnd.EndsWithStatusZero/CloseDuringSound

@@ -1,10 +1,11 @@
 // The Windows game as a player sees it, under Wine on a private X server:
 // its window's pixels against the compositor's frames on the virtual clock
 // (the replay tool's frames), at 1x and 2x; the desktop around it; keys
-// sent with xdotool; the order of a key sent during a sound; the ends; and
-// the zip run from another folder.
+// sent with xdotool; the order of a key sent during a sound; sound files
+// whose headers lie; the ends; and the zip run from another folder.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <thread>
 
@@ -171,6 +172,58 @@ TEST(WineSound, AStoppedDeviceIsGivenUp) {
     ASSERT_TRUE(session.game().waitExit(kEventually)) << "the game didn't end after Esc";
     EXPECT_EQ(session.game().exitCode(), 0);
 }
+
+// Sound files whose headers say what can't be played as such, beside one
+// that plays, each timed from F1 to the starting picture on a sound server
+// that plays in real time: no channel is refused at once and the game runs
+// on (the wave device's converter used to end it with status 3); a minute's
+// sound whose byte rate says 0xFFFFFFFF plays the longest sound, ten
+// seconds, as on the desktop, not the minute.
+struct SoundFile {
+    const char* name;
+    test_support::WavFormat header;
+    int ms;  // of 8-bit samples at 8 kHz
+    milliseconds least, most;
+};
+
+void PrintTo(const SoundFile& f, std::ostream* os) { *os << f.name; }
+
+class WineSoundFile : public ::testing::TestWithParam<SoundFile> {};
+
+TEST_P(WineSoundFile, PlaysForAsLongAsItsCheckedLayoutSays) {
+    const SoundFile& c = GetParam();
+    Session session;
+    PrivatePulse pulse(session.folder());
+    writeBytes(session.soundPath(), wavOfMs(c.ms, c.header));
+    startWindowsGame(session, {"--scale", "1"}, {pulse.serverVariable()});
+    const Expected powerOn{"power-on display", GameModel::powerOn(), {0}};
+    ASSERT_EQ(waitForFrame(session, powerOn), "");
+    const TimePoint pressed = SteadyClock::now();
+    session.key("F1");
+    const std::vector<Expected> frames{powerOn, {"starting picture", GameModel::startingPicture(), {1}}};
+    const WatchResult shown = watchUntil(session, frames, "starting picture", milliseconds(60000));
+    const auto took = std::chrono::duration_cast<milliseconds>(SteadyClock::now() - pressed);
+    ASSERT_EQ(shown.error, "") << "after " << took.count() << " ms; " << session.gameErrors();
+    std::printf("F1 to the starting picture: %lld ms\n", static_cast<long long>(took.count()));
+    EXPECT_GE(took, c.least) << "F1's sound ended too soon";
+    EXPECT_LE(took, c.most) << "F1's sound went on too long";
+    ASSERT_TRUE(session.game().running()) << "the game ended with status " << session.game().exitCode();
+    writeBytes(session.soundPath(), wavOfMs(200));
+    session.key("Escape");
+    ASSERT_TRUE(session.game().waitExit(kEventually)) << "the game didn't end after Esc";
+    EXPECT_EQ(session.game().exitCode(), 0);
+}
+
+// Loaded machines make the real-time bounds wide; they still tell a refusal
+// from two seconds, and ten seconds from sixty.
+INSTANTIATE_TEST_SUITE_P(
+    Files, WineSoundFile,
+    ::testing::Values(SoundFile{"TwoSecondsThatPlay", {1, 8000, 8}, 2000, milliseconds(1900), milliseconds(8000)},
+                      SoundFile{"NoChannel", test_support::WavFormat{0, 8000, 8}.withBlockAlign(1), 2000,
+                                milliseconds(0), milliseconds(1500)},
+                      SoundFile{"AMinuteWhoseByteRateLies", test_support::WavFormat{}.withByteRate(0xFFFFFFFF), 60000,
+                                milliseconds(9900), milliseconds(25000)}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 // Esc ends the game after its sound with status 0; a close asked for by the
 // window system, and the end of the Windows session, end it with status 0,

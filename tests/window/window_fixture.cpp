@@ -26,6 +26,7 @@
 #include <thread>
 
 #include "game/keys.h"
+#include "host/runtime/wav_layout.h"
 #include "scene/compositor.h"
 #include "scene/decoding/picture_decoder.h"
 
@@ -194,16 +195,6 @@ std::vector<std::string> gameEnvironment() {
 
 // ------------------------------------------------------------- Sound ---
 
-namespace {
-
-std::uint32_t le32(const std::vector<unsigned char>& b, std::size_t at) {
-    return static_cast<std::uint32_t>(b[at]) | static_cast<std::uint32_t>(b[at + 1]) << 8 |
-           static_cast<std::uint32_t>(b[at + 2]) << 16 | static_cast<std::uint32_t>(b[at + 3]) << 24;
-}
-int le16(const std::vector<unsigned char>& b, std::size_t at) { return b[at] | b[at + 1] << 8; }
-
-}  // namespace
-
 milliseconds WavSound::length() const {
     const auto frames = static_cast<long long>(data.size() / static_cast<std::size_t>(blockAlign));
     return milliseconds(frames * 1000 / rate);
@@ -212,29 +203,15 @@ milliseconds WavSound::length() const {
 WavSound shippedSound() {
     WavSound w;
     w.file = readBytes(MORVAINE_SOUND_FILE);
-    const auto& b = w.file;
-    if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 || std::memcmp(b.data() + 8, "WAVE", 4) != 0)
-        fail(std::string(MORVAINE_SOUND_FILE) + " is not a RIFF WAVE file");
-    bool haveFormat = false, haveData = false;
-    for (std::size_t at = 12; at + 8 <= b.size();) {
-        const std::uint32_t size = le32(b, at + 4);
-        const std::size_t body = at + 8;
-        if (body + size > b.size()) break;
-        if (std::memcmp(b.data() + at, "fmt ", 4) == 0 && size >= 16) {
-            w.channels = le16(b, body + 2);
-            w.rate = static_cast<int>(le32(b, body + 4));
-            w.blockAlign = le16(b, body + 12);
-            w.bitsPerSample = le16(b, body + 14);
-            haveFormat = true;
-        } else if (std::memcmp(b.data() + at, "data", 4) == 0) {
-            w.data.assign(b.begin() + static_cast<std::ptrdiff_t>(body),
-                          b.begin() + static_cast<std::ptrdiff_t>(body + size));
-            haveData = true;
-        }
-        at = body + size + (size & 1u);
-    }
-    if (!haveFormat || !haveData || w.blockAlign <= 0 || w.rate <= 0 || w.data.empty())
-        fail(std::string(MORVAINE_SOUND_FILE) + " has no usable format or data chunk");
+    const std::optional<WavLayout> layout = readWavLayout(w.file);
+    if (!layout || layout->encoding != WavEncoding::Pcm)
+        fail(std::string(MORVAINE_SOUND_FILE) + " is not a PCM WAVE file the game plays");
+    w.channels = layout->channels;
+    w.rate = static_cast<int>(layout->rate);
+    w.blockAlign = layout->blockAlign;
+    w.bitsPerSample = layout->bitsPerSample;
+    const auto data = w.file.begin() + static_cast<std::ptrdiff_t>(layout->dataAt);
+    w.data.assign(data, data + static_cast<std::ptrdiff_t>(layout->dataSize));
     return w;
 }
 

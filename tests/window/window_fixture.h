@@ -120,7 +120,7 @@ std::vector<std::string> gameEnvironment();
 // The sound file the game ships, and what its samples are.
 struct WavSound {
     std::vector<unsigned char> file;  // the whole file
-    std::vector<unsigned char> data;  // the data chunk's bytes
+    std::vector<unsigned char> data;  // the bytes the game plays
     int channels = 0;
     int rate = 0;
     int bitsPerSample = 0;

@@ -1,7 +1,8 @@
 // What the Windows game gives its wave device of a sound file: the format
-// as it stands and the samples, cut to whole frames, to what the file holds
-// and to the longest sound the game plays; nothing for a file the game's
-// WAV check refuses.
+// with the byte rate and block align of its checked layout, and the samples,
+// cut to whole frames, to what the file holds and to the longest sound the
+// game plays, whatever the file's byte rate says; nothing for a file whose
+// layout the game refuses.
 #include "host/win32/wave_samples.h"
 
 #include <gtest/gtest.h>
@@ -13,18 +14,17 @@
 #include <cstring>
 #include <optional>
 
-#include "host/runtime/wav_check.h"
 #include "tests/support/wav_file.h"
 
 namespace morvaine {
 namespace {
 
-using test_support::PcmFormat;
 using test_support::wavFile;
+using test_support::WavFormat;
 
 struct Case {
     const char* name;
-    PcmFormat format;
+    WavFormat format;
     std::size_t samplesHeld;                // bytes in the data chunk
     std::optional<std::uint32_t> declared;  // the data chunk's declared size, when it differs
     std::optional<std::size_t> played;      // bytes given to the device; none: nothing played
@@ -40,6 +40,12 @@ const Case kCases[] = {
     {"LessThanAFrame",     {2, 8000, 16},   3,      std::nullopt, std::nullopt},
     {"RateTooLow",         {1, 3999, 8},    100,    std::nullopt, std::nullopt},
     {"RateTooHigh",        {1, 384001, 8},  100,    std::nullopt, std::nullopt},
+    // No channel would end the program in the wave device's converter; a byte
+    // rate that lies changes nothing played; a block align that lies is refused.
+    {"ZeroChannels",       WavFormat{0, 8000, 8}.withBlockAlign(1),      8000,   std::nullopt, std::nullopt},
+    {"SaysItPlaysNone",    WavFormat{}.withByteRate(0xFFFFFFFF),         480000, std::nullopt, 80000},
+    {"SaysItPlaysForever", WavFormat{}.withByteRate(1),                  480000, std::nullopt, 80000},
+    {"BlockAlign4096",     WavFormat{}.withBlockAlign(4096),             480000, std::nullopt, std::nullopt},
 };
 // clang-format on
 
@@ -61,6 +67,8 @@ TEST_P(WaveSamplesTest, GivesTheDeviceWhatTheGamePlays) {
     EXPECT_EQ(f.nChannels, c.format.channels);
     EXPECT_EQ(f.nSamplesPerSec, c.format.rate);
     EXPECT_EQ(f.wBitsPerSample, c.format.bitsPerSample);
+    EXPECT_EQ(f.nBlockAlign, c.format.channels * c.format.bitsPerSample / 8);
+    EXPECT_EQ(f.nAvgBytesPerSec, c.format.rate * f.nBlockAlign);
     EXPECT_EQ(f.cbSize, 0);
 }
 

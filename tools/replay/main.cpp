@@ -17,7 +17,7 @@
 #include <optional>
 #include <string>
 
-#include "host/runtime/wav_check.h"
+#include "host/runtime/wav_layout.h"
 #include "replay.h"
 #include "scene/decoding/picture_decoder.h"
 

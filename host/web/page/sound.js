@@ -1,13 +1,14 @@
 // "Play a sound and wait" on WebAudio, by the game's one sound rule: the
 // file is fetched within bounds (page/bounded_fetch.js), handed to the
-// core's check (host/runtime/wav_check) through the program's exports, and
-// only what the core allows is decoded and played: a WAVE file at a rate
-// sound hardware plays, its data chunk cut to what the file holds and to
-// the longest sound the game plays. Browsers start audio only after a
-// gesture: until one has come, or when audio can't start, the call returns
-// at once, as on a machine with no sound device. So does a file that is
-// refused. Otherwise it returns when the sound has ended (or, should the
-// device stall, one second after it should have).
+// core's reading of a WAV (host/runtime/wav_layout) through the program's
+// exports, and only the file the core makes of what it allows is decoded
+// and played: a WAVE file at a rate sound hardware plays, laid out as its
+// header says, its samples cut to what the file holds and to the longest
+// sound the game plays. Browsers start audio only after a gesture: until
+// one has come, or when audio can't start, the call returns at once, as on
+// a machine with no sound device. So does a file that is refused.
+// Otherwise it returns when the sound has ended (or, should the device
+// stall, one second after it should have).
 /* global morvaineBoundedFetch */
 const morvaineSound = (() => {
   // The fetch's bounds, the program's (host/web/sound_fetch.h).
@@ -37,13 +38,15 @@ const morvaineSound = (() => {
     }
   }
 
-  // The bytes the core allows to be played, or null when it refuses them.
+  // The WAVE file of what the core allows to be played, or null when it
+  // refuses the bytes.
   function checkedByCore(bytes) {
     const at = Module._morvaine_sound_buffer(bytes.byteLength);
     if (!at) return null;
     HEAPU8.set(bytes, at);
     const size = Module._morvaine_check_sound();
-    const allowed = size > 0 ? HEAPU8.slice(at, at + size) : null;
+    const played = Module._morvaine_sound_bytes();
+    const allowed = size > 0 ? HEAPU8.slice(played, played + size) : null;
     Module._morvaine_sound_buffer(0);
     return allowed;
   }

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "host/runtime/wav_check.h"
+#include "host/runtime/wav_layout.h"
 #include "host/sdl/sdl_sound.h"
 #include "tests/support/test_folder.h"
 #include "tests/support/wav_file.h"
@@ -200,13 +200,9 @@ TEST_F(SoundDevice, OnlyRatesSoundHardwarePlaysArePlayed) {
 TEST_F(SoundDevice, ADataChunkLongerThanTheFileIsCutToIt) {
     const std::vector<unsigned char> samples = tone(2000);
     for (const std::uint32_t declared : {2001u, 0x7FFFFFF0u, 0xFFFFFFF0u}) {
-        std::vector<unsigned char> file = wav(8000, samples, declared);
-        ASSERT_TRUE(checkWav(file));
-        const auto le32 = [&](std::size_t at) {
-            return static_cast<std::uint32_t>(file[at]) | static_cast<std::uint32_t>(file[at + 1]) << 8 |
-                   static_cast<std::uint32_t>(file[at + 2]) << 16 | static_cast<std::uint32_t>(file[at + 3]) << 24;
-        };
-        EXPECT_EQ(le32(40), 2000u) << "the data chunk's declared length";
+        const std::optional<WavLayout> layout = readWavLayout(wav(8000, samples, declared));
+        ASSERT_TRUE(layout.has_value());
+        EXPECT_EQ(layout->dataSize, 2000u) << "the bytes to play";
         fs::remove_all(raw_);
         writeSound(wav(8000, samples, declared));
         const auto result = playInChild(20s);
