@@ -8,6 +8,7 @@
 // machine's package, made beside it; its game runs under the emulator.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <optional>
@@ -46,7 +47,7 @@ std::vector<std::string> lines(const std::string& text) {
     return out;
 }
 
-const bool kCrossBuilt = std::string_view(MORVAINE_TOOLCHAIN_FILE) != "";
+const bool kCrossBuilt = !std::string_view(MORVAINE_TOOLCHAIN_FILE).empty();
 
 // packaging/build-deb.sh into this folder; the package's path, or why not.
 // A cross build's package is made with its toolchain, for its architecture.
@@ -108,7 +109,7 @@ std::vector<std::string> contents(const fs::path& deb) {
         std::istringstream in(line);
         std::string mode, owner, size, day, time, path;
         in >> mode >> owner >> size >> day >> time >> path;
-        entries.push_back(mode + " " + owner + " " + path);
+        entries.push_back(mode.append(" ").append(owner).append(" ").append(path));
     }
     return entries;
 }
@@ -153,7 +154,9 @@ TEST(Package, HoldsTheFilesAndDependenciesOfTheBuildMachinesPackage) {
     const Output machine = runCommand({"/usr/bin/dpkg", "--print-architecture"}, scratch());
     EXPECT_EQ(field("Architecture", PackageBuild::buildMachineDeb_) + "\n", machine.text);
     EXPECT_NE(field("Architecture", PackageBuild::buildMachineDeb_), field("Architecture"));
-    EXPECT_EQ(contents(PackageBuild::deb_), contents(PackageBuild::buildMachineDeb_));
+    const std::vector<std::string> files = contents(PackageBuild::deb_);
+    EXPECT_NE(std::find(files.begin(), files.end(), "-rwxr-xr-x root/root ./usr/games/morvaine"), files.end());
+    EXPECT_EQ(files, contents(PackageBuild::buildMachineDeb_));
     EXPECT_EQ(field("Depends"), field("Depends", PackageBuild::buildMachineDeb_));
 }
 
