@@ -10,7 +10,8 @@
 # Figures: the cross build of the arm64 preset from nothing (configure and
 # build, on every core this script may use: `taskset -c 0,1 bench/arm64.sh`
 # for two); its unit and replay tests under qemu (what `ctest --preset
-# arm64 -LE 'window|package|browser'` runs); the two Debian packages'
+# arm64 -LE 'window|package|browser'` runs, but the frames held against the
+# ci build's); the two Debian packages'
 # sizes, made by packaging/build-deb.sh as make arm64 and make package make
 # them; and the power-on display left alone on a private Xvfb, each game as
 # packaged (Release, stripped) in an empty folder: its share of one core
@@ -58,7 +59,7 @@ BUILD_S=$(seconds "$t0" "$EPOCHREALTIME")
 
 say "the unit and replay tests under qemu"
 t0=$EPOCHREALTIME
-ctest --test-dir "$WORK/build" -j "$JOBS" -LE 'window|package|browser' >"$WORK/ctest.log" 2>&1 ||
+ctest --test-dir "$WORK/build" -j "$JOBS" -LE 'window|package|browser' -E frames_as_on_the_build_machine >"$WORK/ctest.log" 2>&1 ||
     die "the tests failed: $(tail -5 "$WORK/ctest.log")"
 TESTS_S=$(seconds "$t0" "$EPOCHREALTIME")
 TESTS_N=$(sed -n 's/.*tests passed, 0 tests failed out of \([0-9]*\).*/\1/p' "$WORK/ctest.log")
