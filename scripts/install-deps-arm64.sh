@@ -10,7 +10,6 @@
 # libglib2.0-0:arm64 says "glib-compile-schemas: Exec format error" as it
 # is set up: harmless, its schemas are the amd64 copy's.
 set -eu
-cd "$(dirname "$0")/.."
 
 packages="
   crossbuild-essential-arm64 qemu-user
@@ -29,6 +28,14 @@ if ! dpkg --print-foreign-architectures | grep -qx arm64; then
   update=yes
 fi
 
-. scripts/install-missing.sh
-# shellcheck disable=SC2086
-install_missing $update $packages
+missing=""
+for p in $packages; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
+done
+if [ -n "$missing" ] || [ $update = yes ]; then
+  $sudo apt-get update -qq
+fi
+if [ -n "$missing" ]; then
+  echo "Installing:$missing"
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends $missing
+fi

@@ -48,9 +48,17 @@ EOF
   update=yes
 fi
 
-. scripts/install-missing.sh
-# shellcheck disable=SC2086
-install_missing $update $packages
+missing=""
+for p in $packages; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
+done
+if [ -n "$missing" ] || [ $update = yes ]; then
+  $sudo apt-get update -qq
+fi
+if [ -n "$missing" ]; then
+  echo "Installing:$missing"
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends $missing
+fi
 
 # puppeteer-core, eslint and prettier, at the versions of the lock file;
 # puppeteer-core downloads no browser.
