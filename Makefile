@@ -11,11 +11,11 @@ SOURCES = git ls-files --cached --others --exclude-standard -- '*.cpp' '*.h'
 .PHONY: help check lint-web format-web deps deps-game build build-ci build-sanitize build-release build-core play test test-ci test-sanitize \
         format format-check tidy bench bench-short pictures icons sound package clean \
         fuzz fuzz-short soak flood valgrind \
-        web serve-web dist-web windows test-windows
+        web serve-web dist-web windows test-windows deps-arm64 build-arm64 arm64 test-arm64
 
 help: ## list these targets
 	@echo "make TARGET, where TARGET is one of:"
-	@awk -F ':[^#]*## ' '/^[a-z][a-z-]*:.*## / { printf "  %-15s %s\n", $$1, $$2 }' $(firstword $(MAKEFILE_LIST))
+	@awk -F ':[^#]*## ' '/^[a-z][a-z0-9-]*:.*## / { printf "  %-15s %s\n", $$1, $$2 }' $(firstword $(MAKEFILE_LIST))
 
 # The fast loop after an edit: the plain build, its unit and replay tests;
 # no sanitizer, browser, window, package, fuzzing or tidy.
@@ -52,6 +52,24 @@ web: ## build the browser game into build/web
 windows: ## the Windows game, cross-built with mingw-w64, in build-windows: morvaine.exe, its zip and installer
 	$(call PRESET_BUILD,windows)
 
+# The Linux game for arm64 (a Raspberry Pi, an ARM handheld), cross-built with
+# cmake/linux-cross.cmake; what it builds runs here under qemu-user.
+deps-arm64: ## install the arm64 cross compilers, qemu-user and the :arm64 packages that are missing
+	@sh scripts/install-deps-arm64.sh
+
+build-arm64: ## the game, its tools and tests for arm64, warnings are errors, in build-arm64/
+	$(call PRESET_BUILD,arm64)
+
+# A package script run for arm64: CMake takes the toolchain from
+# CMAKE_TOOLCHAIN_FILE, dpkg-buildflags the architecture from DEB_HOST_ARCH.
+ARM64_PACKAGE = CMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/linux-cross.cmake DEB_HOST_ARCH=arm64 sh $(1) $(2)
+
+arm64: build-arm64 ## the arm64 game in build-arm64/ and its Debian package, build-arm64/package/morvaine_<version>_arm64.deb
+	$(call ARM64_PACKAGE,packaging/build-deb.sh,build-arm64/package)
+
+test-arm64: ## the arm64 build's tests under qemu-user: unit, replay, window (a private Xvfb) and package
+	ctest --preset arm64 -j $(JOBS)
+
 WEB_PORT ?= 8789
 serve-web: web ## serve build/web on 127.0.0.1 (WEB_PORT, 8789 unless told)
 	@echo "Morvaine in the browser: http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C stops the server)"
@@ -65,10 +83,10 @@ play: deps-game ## install what the game needs and is missing, build the game al
 	cmake --preset release >/dev/null && cmake --build --preset release -j $(JOBS) --target morvaine
 	./build-release/morvaine
 
-test: deps ## what CI runs: install, check the layout and lint, build every way, run every test, fuzz, tidy
+test: deps deps-arm64 ## what CI runs: install, check the layout and lint, build every way, run every test, fuzz, tidy
 	$(MAKE) format-check lint-web
-	$(MAKE) build-ci build-sanitize build-core web windows
-	$(MAKE) test-ci test-sanitize test-windows
+	$(MAKE) build-ci build-sanitize build-core web windows build-arm64
+	$(MAKE) test-ci test-sanitize test-windows test-arm64
 	$(MAKE) fuzz-short
 	$(MAKE) tidy
 
@@ -139,4 +157,4 @@ valgrind: build ## a delivery cycle through the real window under valgrind
 	sh tests/valgrind/run.sh build
 
 clean: ## remove every build folder
-	rm -rf build build-ci build-sanitize build-release build-core build-package build-fuzz build-web build-windows
+	rm -rf build build-ci build-sanitize build-release build-core build-package build-fuzz build-web build-windows build-arm64

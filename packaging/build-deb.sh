@@ -4,6 +4,10 @@
 # Builds the game alone for release in BUILDDIR, as a packager would, and
 # makes its Debian package there with CPack: the program in /usr/games, its
 # dependencies read off the libraries it links. Prints the package's path.
+#
+# For another architecture (make arm64), CMake's CMAKE_TOOLCHAIN_FILE and
+# dpkg's DEB_HOST_ARCH in the environment name the cross toolchain and the
+# architecture whose build flags and package it is.
 set -eu
 [ $# -eq 1 ] || { echo "usage: packaging/build-deb.sh BUILDDIR" >&2; exit 2; }
 source_dir=$(cd "$(dirname "$0")/.." && pwd)

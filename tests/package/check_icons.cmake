@@ -1,8 +1,10 @@
-# cmake -DPICTUREGEN=... -DCOMMITTED=... -DFRESH=... -P check_icons.cmake
+# cmake [-DEMULATOR=...] -DPICTUREGEN=... -DCOMMITTED=... -DFRESH=... -P check_icons.cmake
 # The picture generator remakes the committed icons byte for byte, and
-# makes no icon that isn't committed.
+# makes no icon that isn't committed. EMULATOR, when given, is what the
+# generator is run through (a build for another machine).
+separate_arguments(emulator UNIX_COMMAND "${EMULATOR}")
 file(REMOVE_RECURSE "${FRESH}")
-execute_process(COMMAND "${PICTUREGEN}" --icons "${FRESH}" RESULT_VARIABLE status)
+execute_process(COMMAND ${emulator} "${PICTUREGEN}" --icons "${FRESH}" RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "morvaine-picturegen --icons ended with ${status}")
 endif()

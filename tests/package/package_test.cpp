@@ -3,14 +3,18 @@
 // the program and found on this machine, its menu entry, metadata, icons
 // and manual page in place, and the game installed into a throwaway root
 // started from an empty folder: it shows the power-on display and F1
-// plays the sound it installed.
+// plays the sound it installed. A cross build's package (arm64) is for its
+// own architecture, and holds the same files and dependencies as the build
+// machine's package, made beside it; its game runs under the emulator.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/window/window_fixture.h"
@@ -24,10 +28,11 @@ struct Output {
 };
 
 // Runs a command of fixed words (no shell), its output to a file.
-Output runCommand(const std::vector<std::string>& argv, const fs::path& outFile) {
+Output runCommand(const std::vector<std::string>& argv, const fs::path& outFile,
+                  const std::vector<std::string>& env = environmentWithout({})) {
     Child::Options o;
     o.argv = argv;
-    o.env = environmentWithout({});
+    o.env = env;
     o.out = outFile;
     o.err = outFile.string() + ".err";
     Child child(o);
@@ -42,19 +47,38 @@ std::vector<std::string> lines(const std::string& text) {
     return out;
 }
 
+const bool kCrossBuilt = !std::string_view(MORVAINE_TOOLCHAIN_FILE).empty();
+
+// packaging/build-deb.sh into this folder; the package's path, or why not.
+// A cross build's package is made with its toolchain, for its architecture.
+std::string buildPackage(const fs::path& buildDir, bool cross, const fs::path& out, fs::path& deb) {
+    std::vector<std::string> env = environmentWithout({"CMAKE_TOOLCHAIN_FILE", "DEB_HOST_ARCH"});
+    if (cross) {
+        env.push_back("CMAKE_TOOLCHAIN_FILE=" MORVAINE_TOOLCHAIN_FILE);
+        env.push_back("DEB_HOST_ARCH=" MORVAINE_DEB_ARCH);
+    }
+    const Output built =
+        runCommand({"/bin/sh", MORVAINE_SOURCE_DIR "/packaging/build-deb.sh", buildDir.string()}, out, env);
+    const std::vector<std::string> made = lines(readFile(out));
+    if (built.status != 0 || made.size() != 1)
+        return "build-deb.sh: status " + std::to_string(built.status) + ": " + built.text;
+    deb = made[0];
+    return "";
+}
+
 // The package, made once for every test of the run, and unpacked into a
-// throwaway root that goes away at the end of the run.
+// throwaway root that goes away at the end of the run; in a cross build
+// also the build machine's package.
 class PackageBuild : public ::testing::Environment {
 public:
     void SetUp() override {
         folder_ = std::make_unique<TempFolder>();
-        const Output built =
-            runCommand({"/bin/sh", MORVAINE_SOURCE_DIR "/packaging/build-deb.sh", MORVAINE_DEB_BUILD_DIR},
-                       folder_->path() / "build-deb.out");
-        ASSERT_EQ(built.status, 0) << built.text;
-        const std::vector<std::string> made = lines(readFile(folder_->path() / "build-deb.out"));
-        ASSERT_EQ(made.size(), 1u) << built.text;
-        deb_ = made[0];
+        ASSERT_EQ(buildPackage(MORVAINE_DEB_BUILD_DIR, kCrossBuilt, folder_->path() / "build-deb.out", deb_), "");
+        if (kCrossBuilt) {
+            ASSERT_EQ(buildPackage(MORVAINE_BUILD_MACHINE_DEB_DIR, false, folder_->path() / "build-deb-native.out",
+                                   buildMachineDeb_),
+                      "");
+        }
         root_ = folder_->path() / "root";
         const Output unpacked =
             runCommand({"/usr/bin/dpkg-deb", "-x", deb_.string(), root_.string()}, folder_->path() / "dpkg-deb.out");
@@ -62,7 +86,7 @@ public:
     }
     void TearDown() override { folder_.reset(); }
 
-    static inline fs::path deb_, root_;
+    static inline fs::path deb_, root_, buildMachineDeb_;
 
 private:
     std::unique_ptr<TempFolder> folder_;
@@ -70,9 +94,24 @@ private:
 
 fs::path scratch() { return fs::path(MORVAINE_DEB_BUILD_DIR) / "check.out"; }
 
-std::string field(const std::string& name) {
-    const Output o = runCommand({"/usr/bin/dpkg-deb", "-f", PackageBuild::deb_.string(), name}, scratch());
+std::string field(const std::string& name, const fs::path& deb = PackageBuild::deb_) {
+    const Output o = runCommand({"/usr/bin/dpkg-deb", "-f", deb.string(), name}, scratch());
     return o.status == 0 && !o.text.empty() ? o.text.substr(0, o.text.find('\n')) : "";
+}
+
+// What the package installs, a line an entry: its mode, owner and path
+// (not its size or time, which a program of another architecture changes).
+std::vector<std::string> contents(const fs::path& deb) {
+    const Output o = runCommand({"/usr/bin/dpkg-deb", "--contents", deb.string()}, scratch());
+    EXPECT_EQ(o.status, 0) << o.text;
+    std::vector<std::string> entries;
+    for (const std::string& line : lines(o.text)) {
+        std::istringstream in(line);
+        std::string mode, owner, size, day, time, path;
+        in >> mode >> owner >> size >> day >> time >> path;
+        entries.push_back(mode.append(" ").append(owner).append(" ").append(path));
+    }
+    return entries;
 }
 
 TEST(Package, PassesLintianWithoutErrors) {
@@ -85,6 +124,7 @@ TEST(Package, NamesTheVersionAndDependsOnTheLibrariesTheProgramLinks) {
     EXPECT_EQ(field("Package"), "morvaine");
     EXPECT_EQ(field("Version"), MORVAINE_PROJECT_VERSION);
     EXPECT_EQ(field("Section"), "games");
+    EXPECT_EQ(field("Architecture"), MORVAINE_DEB_ARCH);
     const std::string depends = field("Depends");
     for (const char* library : {"libc6", "libsdl2-2.0-0", "libgif7", "libjpeg62-turbo"})
         EXPECT_NE(depends.find(library), std::string::npos) << "Depends: " << depends;
@@ -94,7 +134,8 @@ TEST(Package, NamesTheVersionAndDependsOnTheLibrariesTheProgramLinks) {
         const auto start = item.find_first_not_of(' ');
         const std::string name = item.substr(start, item.find(' ', start) - start);
         const Output installed =
-            runCommand({"/usr/bin/dpkg-query", "-W", "-f", "${Version}", name}, fs::path(MORVAINE_DEB_BUILD_DIR) / "q");
+            runCommand({"/usr/bin/dpkg-query", "-W", "-f", "${Version}", name + ":" MORVAINE_DEB_ARCH},
+                       fs::path(MORVAINE_DEB_BUILD_DIR) / "q");
         ASSERT_EQ(installed.status, 0) << name << " is not installed: " << installed.text;
         const auto open = item.find('(');
         if (open == std::string::npos) continue;
@@ -106,6 +147,17 @@ TEST(Package, NamesTheVersionAndDependsOnTheLibrariesTheProgramLinks) {
                                         fs::path(MORVAINE_DEB_BUILD_DIR) / "c");
         EXPECT_EQ(meets.status, 0) << name << " " << installed.text << " doesn't meet " << item;
     }
+}
+
+TEST(Package, HoldsTheFilesAndDependenciesOfTheBuildMachinesPackage) {
+    if (!kCrossBuilt) GTEST_SKIP() << "this is the build machine's package";
+    const Output machine = runCommand({"/usr/bin/dpkg", "--print-architecture"}, scratch());
+    EXPECT_EQ(field("Architecture", PackageBuild::buildMachineDeb_) + "\n", machine.text);
+    EXPECT_NE(field("Architecture", PackageBuild::buildMachineDeb_), field("Architecture"));
+    const std::vector<std::string> files = contents(PackageBuild::deb_);
+    EXPECT_NE(std::find(files.begin(), files.end(), "-rwxr-xr-x root/root ./usr/games/morvaine"), files.end());
+    EXPECT_EQ(files, contents(PackageBuild::buildMachineDeb_));
+    EXPECT_EQ(field("Depends"), field("Depends", PackageBuild::buildMachineDeb_));
 }
 
 TEST(Package, HoldsTheGameItsSoundAndWhatTheDesktopShows) {
@@ -156,7 +208,7 @@ TEST(Package, HoldsTheGameItsSoundAndWhatTheDesktopShows) {
 
 TEST(Package, InstalledGameStartsFromAnEmptyFolderAndPlaysItsInstalledSound) {
     const fs::path game = PackageBuild::root_ / "usr/games/morvaine";
-    const Output version = runCommand({game.string(), "--version"}, scratch());
+    const Output version = runCommand(builtProgramCommand(game.string(), {"--version"}), scratch());
     EXPECT_EQ(version.text, "morvaine " MORVAINE_PROJECT_VERSION "\n");
 
     const WavSound sound = shippedSound();

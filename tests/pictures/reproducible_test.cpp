@@ -10,6 +10,7 @@
 #include <string>
 
 #include "expected_pictures.h"
+#include "tests/support/built_program.h"
 
 namespace picturetest {
 namespace {
@@ -40,7 +41,7 @@ TEST(PictureGenerator, RemakesTheCommittedPicturesByteForByte) {
     const fs::path fresh = pattern;
     const fs::path committed = MORVAINE_PICTURE_DIR;
 
-    const std::string command = std::string("\"") + MORVAINE_PICTUREGEN + "\" \"" + fresh.string() + "\"";
+    const std::string command = morvaine::test_support::builtProgramShellCommand(MORVAINE_PICTUREGEN, {fresh.string()});
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
 
     std::set<std::string> names = filesIn(committed);

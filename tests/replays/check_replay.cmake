@@ -1,12 +1,14 @@
 # Runs the replay tool on SCRIPT with the options in ARGS_FILE (if any) and
-# fails unless its output equals EXPECTED line for line.
+# fails unless its output equals EXPECTED line for line. EMULATOR, when
+# given, is what the tool is run through (a build for another machine).
+separate_arguments(emulator UNIX_COMMAND "${EMULATOR}")
 set(args "")
 if(EXISTS "${ARGS_FILE}")
   file(READ "${ARGS_FILE}" args)
   string(STRIP "${args}" args)
   separate_arguments(args UNIX_COMMAND "${args}")
 endif()
-execute_process(COMMAND "${REPLAY}" "${SCRIPT}" ${args} OUTPUT_VARIABLE actual RESULT_VARIABLE status)
+execute_process(COMMAND ${emulator} "${REPLAY}" "${SCRIPT}" ${args} OUTPUT_VARIABLE actual RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "morvaine-replay failed with ${status}")
 endif()

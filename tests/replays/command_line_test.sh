@@ -3,10 +3,14 @@
 # status it must end with, and a pattern its message (stdout and stderr)
 # must hold. Every refusal is one line naming what was wrong.
 #
-#   tests/replays/command_line_test.sh REPLAY SCRIPT_DIR
+#   tests/replays/command_line_test.sh REPLAY SCRIPT_DIR [EMULATOR...]
+#
+# EMULATOR: what a build for another machine runs the tool through.
 set -u
 replay=$1
 scripts=$2
+shift 2
+emulator="$*"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 printf '0 F1 # game A\n# a line of its own\n\n100 Right 1   # held Shift\n' >"$work/comments.script"
@@ -27,7 +31,7 @@ while IFS='|' read -r want pattern args; do
     [ -n "$want" ] || continue
     count=$((count + 1))
     eval "set -- $args"
-    output=$(timeout 20 "$replay" "$@" 2>&1)
+    output=$(timeout 20 $emulator "$replay" "$@" 2>&1)
     status=$?
     lines=$(printf '%s\n' "$output" | grep -c .)
     if [ "$status" -ne "$want" ] || ! printf '%s\n' "$output" | grep -Eq -- "$pattern" ||
@@ -73,7 +77,7 @@ TABLE
 
 # Options before the script give what they give after it, line for line.
 count=$((count + 1))
-if ! "$replay" --sound-ms 120 "$good" | cmp -s - "$scripts/start_and_quit.expected"; then
+if ! $emulator "$replay" --sound-ms 120 "$good" | cmp -s - "$scripts/start_and_quit.expected"; then
     echo "FAIL: --sound-ms 120 before the script does not give start_and_quit.expected"
     failed=$((failed + 1))
 fi

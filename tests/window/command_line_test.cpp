@@ -20,7 +20,7 @@ struct Ran {
 Ran runGame(const std::vector<std::string>& args, const fs::path& out = {}) {
     TempFolder folder;
     Child::Options o;
-    o.argv = {MORVAINE_GAME};
+    o.argv = builtProgramCommand(MORVAINE_GAME);
     o.argv.insert(o.argv.end(), args.begin(), args.end());
     o.env = gameEnvironment();  // no display
     o.cwd = folder.path();

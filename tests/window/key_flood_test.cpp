@@ -30,12 +30,8 @@ int floodSeconds(int otherwise) {
 
 std::unique_ptr<Child> startFlood(Session& session, int seconds) {
     Child::Options o;
-    o.argv = {MORVAINE_KEY_FLOOD,
-              session.displayName(),
-              std::to_string(kKeyDownsPerSecond),
-              std::to_string(seconds),
-              "Right",
-              "Left"};
+    o.argv = builtProgramCommand(MORVAINE_KEY_FLOOD, {session.displayName(), std::to_string(kKeyDownsPerSecond),
+                                                      std::to_string(seconds), "Right", "Left"});
     o.env = environmentWithout({});
     o.out = session.folder() / "flood.out";
     o.err = session.folder() / "flood.err";

@@ -35,6 +35,9 @@ TEST(MenuEntry, TheInstalledEntryStartsTheGameWithoutTheGamesFolderInPath) {
     }
     const fs::path entry = prefix / "share/applications/morvaine.desktop";
     ASSERT_EQ(execLine(entry), "Exec=" + (prefix / "bin/morvaine").string());
+    if (underEmulator())
+        GTEST_SKIP() << "the launcher starts the program by its path, which takes binfmt_misc for another machine's "
+                        "program, and this one has none";
 
     std::vector<std::string> env = environmentWithout({"PATH"});
     for (const std::string& e : session.displayEnvironment())

@@ -17,7 +17,7 @@ void expectOneLineAndStatus1(bool runtimeFolder, const std::string& display = ""
     fs::create_directories(folder.path() / "xdg");
     fs::permissions(folder.path() / "xdg", fs::perms::owner_all, fs::perm_options::replace);
     Child::Options o;
-    o.argv = {MORVAINE_GAME};
+    o.argv = builtProgramCommand(MORVAINE_GAME);
     o.env = gameEnvironment();
     if (runtimeFolder) o.env.push_back("XDG_RUNTIME_DIR=" + (folder.path() / "xdg").string());
     if (!display.empty()) o.env.push_back("DISPLAY=" + display);

@@ -115,7 +115,7 @@ struct Outcome {
 
 [[maybe_unused]] Outcome runLimited(Session& session, int scale, std::size_t addressSpace) {
     Child::Options o;
-    o.argv = {MORVAINE_GAME, "--scale", std::to_string(scale)};
+    o.argv = builtProgramCommand(MORVAINE_GAME, {"--scale", std::to_string(scale)});
     o.env = session.displayEnvironment();
     o.cwd = session.runDir();
     o.err = session.folder() / ("limited-" + std::to_string(scale) + ".err");
@@ -134,6 +134,8 @@ TEST(WindowMemory, AWindowWhosePixelsCantBeHadSaysOutOfMemory) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the sanitizers reserve more address space than any limit leaves";
 #else
+    if (underEmulator())
+        GTEST_SKIP() << "qemu-user ignores the program's address-space limit and can't start within 40 MiB itself";
     constexpr std::size_t kLimit = 40u << 20;
     Session session(Screen{3840, 2160, 24});
     const Outcome small = runLimited(session, 1, kLimit);

@@ -14,7 +14,7 @@ class UndrawableDepth : public ::testing::TestWithParam<int> {};
 TEST_P(UndrawableDepth, OneLineOnStandardErrorAndStatus1) {
     Session session(Screen{kScreenWidth, kScreenHeight, GetParam()});
     Child::Options o;
-    o.argv = {MORVAINE_GAME};
+    o.argv = builtProgramCommand(MORVAINE_GAME);
     o.env = session.displayEnvironment();
     o.cwd = session.runDir();
     o.out = session.folder() / "game.out";

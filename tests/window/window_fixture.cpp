@@ -360,8 +360,7 @@ void Session::startGame(const std::vector<std::string>& args, const std::vector<
 void Session::startInstalledGame(const fs::path& program, const std::vector<std::string>& args,
                                  const std::vector<std::string>& extraEnv) {
     Child::Options o;
-    o.argv = {program.string()};
-    o.argv.insert(o.argv.end(), args.begin(), args.end());
+    o.argv = builtProgramCommand(program.string(), args);
     o.env = displayEnvironment();
     o.env.insert(o.env.end(), extraEnv.begin(), extraEnv.end());
     o.cwd = runDir_;

@@ -21,6 +21,7 @@
 
 #include "host/runtime/virtual_run.h"
 #include "scene/scene.h"
+#include "tests/support/built_program.h"
 
 // Xlib's own types, declared here so that its macros (None, Bool, Status)
 // stay out of the files that include GoogleTest after this one.
@@ -32,6 +33,8 @@ using XDisplay = ::_XDisplay;
 using XWindow = unsigned long;  // an X resource id
 
 namespace fs = std::filesystem;
+using test_support::builtProgramCommand;
+using test_support::underEmulator;
 using SteadyClock = std::chrono::steady_clock;
 using TimePoint = SteadyClock::time_point;
 using std::chrono::milliseconds;
