@@ -55,7 +55,7 @@ windows: ## the Windows game, cross-built with mingw-w64, in build-windows: morv
 # The Linux game for arm64 (a Raspberry Pi, an ARM handheld), cross-built with
 # cmake/linux-cross.cmake; what it builds runs here under qemu-user.
 deps-arm64: ## install the arm64 cross compilers, qemu-user and the :arm64 packages that are missing
-	@sh scripts/install-deps-arm64.sh
+	@sh scripts/install-deps.sh arm64
 
 build-arm64: ## the game, its tools and tests for arm64, warnings are errors, in build-arm64/
 	$(call PRESET_BUILD,arm64)

@@ -1,7 +1,7 @@
 # Cross-compiling the Linux game for arm64 on an amd64 Debian machine (the
 # arm64 preset): Debian's cross compilers, and the :arm64 -dev packages
 # installed beside the machine's own with multiarch
-# (scripts/install-deps-arm64.sh). They live in the machine's own /usr,
+# (scripts/install-deps.sh arm64). They live in the machine's own /usr,
 # under lib/aarch64-linux-gnu, so there is no sysroot and no
 # CMAKE_FIND_ROOT_PATH: re-rooting would break the -L paths pkg-config gives
 # for them. Another Debian architecture takes another triple here.

@@ -8,6 +8,11 @@
 #                             then the npm packages of the browser tests and
 #                             the JavaScript lint (tests/web), when their lock
 #                             file is newer than what is installed
+#   install-deps.sh arm64     the arm64 build's (make deps-arm64, make test):
+#                             Debian's cross compilers, qemu-user to run what
+#                             they build, and the :arm64 copies of the -dev
+#                             packages the game and its tests link, with the
+#                             arm64 architecture added to dpkg first
 #   install-deps.sh --list GROUP
 #                             prints the group's packages, one a line, and
 #                             installs nothing (the README's lists are checked
@@ -36,6 +41,17 @@ test_packages="
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix wine64 nsis dpkg-dev zip unzip googletest
   pulseaudio
 "
+# Installing :arm64 libraries brings the amd64 copies of the libraries both
+# have (libc6, zlib1g, ...) to the same version, as multiarch requires.
+# libglib2.0-0:arm64 says "glib-compile-schemas: Exec format error" as it
+# is set up: harmless, its schemas are the amd64 copy's.
+arm64_packages="
+  crossbuild-essential-arm64 qemu-user
+  pkgconf:arm64
+  libsdl2-dev:arm64 libgif-dev:arm64 libjpeg62-turbo-dev:arm64
+  libcairo2-dev:arm64 libpng-dev:arm64
+  libgtest-dev:arm64 libx11-dev:arm64 libxtst-dev:arm64
+"
 
 list=no
 if [ "${1:-}" = --list ]; then
@@ -46,8 +62,9 @@ group=${1:-test}
 case $group in
   game) packages=$game_packages ;;
   test) packages="$game_packages $test_packages" ;;
+  arm64) packages=$arm64_packages ;;
   *)
-    echo "usage: $0 [--list] [game|test]" >&2
+    echo "usage: $0 [--list] [game|test|arm64]" >&2
     exit 2
     ;;
 esac
@@ -81,6 +98,12 @@ Suites: $codename $codename-updates
 Components: main
 Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
 EOF
+  update=yes
+fi
+
+if [ "$group" = arm64 ] && ! dpkg --print-foreign-architectures | grep -qx arm64; then
+  echo "Adding the arm64 architecture to dpkg"
+  $sudo dpkg --add-architecture arm64
   update=yes
 fi
 

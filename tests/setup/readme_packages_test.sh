@@ -2,7 +2,7 @@
 # The README's lists of what make play and make test install are the install
 # script's own: each block between "<!-- packages GROUP -->" and
 # "<!-- end packages -->" names, in backticks, exactly the packages that
-# GROUP adds (for test, those beyond the game's).
+# GROUP adds (for test, those beyond the game's; arm64, the cross build's).
 set -u
 src=$1
 failed=0
@@ -33,5 +33,6 @@ check() {
 }
 check game "$game"
 check test "$(listed test | grep -vxF "$game")"
-[ $failed -eq 0 ] && echo "README.md lists what make play and make test install, as the install script does"
+check arm64 "$(listed arm64)"
+[ $failed -eq 0 ] && echo "README.md lists what make play, make test and make deps-arm64 install, as the install script does"
 exit $failed
