@@ -10,6 +10,7 @@
 #include "host/shell/command_line.h"
 #include "host/win32/console_text.h"
 #include "host/win32/program_folder.h"
+#include "host/win32/running_mark.h"
 #include "host/win32/version.h"
 #include "host/win32/wave_sound.h"
 #include "host/win32/win32_game.h"
@@ -32,6 +33,7 @@ int fail(const std::string& message) {
 }
 
 int play(const morvaine::CommandLine& line) {
+    morvaine::holdRunningMark();
     morvaine::Win32Game game;
     std::string error;
     if (!game.start(line.scale, error)) return fail(error);
