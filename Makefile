@@ -46,8 +46,11 @@ web: ## build the browser game into build/web
 	$(call PRESET_BUILD,web)
 
 # The Windows game: build-windows holds the program, the zip and the installer.
+# Its window tests are a program of the desktop build (tests/win32), built in
+# build-ci, so that `ctest --preset windows` finds every test it runs.
 windows: ## the Windows game, cross-built with mingw-w64, in build-windows: morvaine.exe, its zip and installer
 	$(call PRESET_BUILD,windows)
+	cmake --preset ci >/dev/null && cmake --build --preset ci -j $(JOBS) --target wine_window_tests
 
 WEB_PORT ?= 8789
 serve-web: web ## serve build/web on 127.0.0.1 (WEB_PORT, 8789 unless told)
@@ -73,7 +76,7 @@ test-ci: ## the tests of build-ci (browser ones included)
 test-sanitize: ## the tests of build-sanitize
 	ctest --preset sanitize -j $(JOBS)
 
-test-windows: ## the Windows build's tests, under Wine, each run in a prefix of its own
+test-windows: windows ## the Windows build's tests, under Wine, each run in a prefix of its own
 	ctest --preset windows -j $(JOBS)
 
 format: ## lay out the C++ as .clang-format says

@@ -40,7 +40,7 @@ wine_run --wait start.exe /wait 'C:\ProgramData\Microsoft\Windows\Start Menu\Pro
     >"$work/game.log" 2>&1 &
 game=$!
 if window=$(timeout 30 xdotool search --sync --name '^Morvaine$' | head -n 1) && [ -n "$window" ]; then
-    pid=$(pgrep -f 'Morvaine.morvaine\.exe' | head -n 1)
+    pid=$(prefix_pids 'Morvaine.morvaine\.exe' | head -n 1)
     [ "$(readlink "/proc/$pid/cwd")" = "$folder" ] || fail "the game started from the shortcut runs in $(readlink "/proc/$pid/cwd")"
     # By XTEST, to the focused window: keys sent with XSendEvent were not
     # always taken under Wine.
