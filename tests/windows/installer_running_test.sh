@@ -15,11 +15,12 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 . "$root/tests/windows/installer_fixture.sh"
 uninstaller='C:\Program Files\Morvaine\uninstall.exe'
 
-# What the install is: its folders and files with their sums, the
-# shortcut's, and the Add/Remove Programs entry.
+# What the install is: its folders and files with their sums (the half-laid
+# folders of an upgrade among them), the shortcut's, and the Add/Remove
+# Programs entry.
 install_state() {
-    (cd "$prefix/drive_c" && find "Program Files" "ProgramData/Microsoft/Windows/Start Menu" \
-        -newer "$prefix/system.reg" -o -path '*Morvaine*' | LC_ALL=C sort |
+    (cd "$prefix/drive_c" && find "Program Files" "ProgramData/Microsoft/Windows/Start Menu" -path '*Morvaine*' |
+        LC_ALL=C sort |
         while read -r f; do if [ -f "$f" ]; then md5sum "$f"; else echo "folder $f"; fi; done)
     wine_run reg.exe query "$key" 2>&1 | tr -d '\r' | sed '/^$/d'
 }
@@ -68,7 +69,7 @@ unchanged() {
     install_state >"$work/after"
     diff "$work/before" "$work/after" >"$work/diff" || fail "$1 changed the install: $(tr '\n' ' ' <"$work/diff")"
 }
-status_of() { "$@"; echo $?; }
+status_of() { "$@" >/dev/null; echo $?; }
 
 wine_run --wait "$setup" /S || fail "the first install ended with status $?"
 start_game
