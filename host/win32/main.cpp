@@ -33,7 +33,6 @@ int fail(const std::string& message) {
 }
 
 int play(const morvaine::CommandLine& line) {
-    morvaine::holdRunningMark();
     morvaine::Win32Game game;
     std::string error;
     if (!game.start(line.scale, error)) return fail(error);
@@ -44,6 +43,7 @@ int play(const morvaine::CommandLine& line) {
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+    morvaine::holdRunningMark();
     using morvaine::CommandLine;
     using morvaine::TextKind;
     const std::string program = "morvaine";
