@@ -49,8 +49,11 @@ web: ## build the browser game into build/web
 	$(call PRESET_BUILD,web)
 
 # The Windows game: build-windows holds the program, the zip and the installer.
+# Its window tests are a program of the desktop build (tests/win32), built in
+# build-ci, so that `ctest --preset windows` finds every test it runs.
 windows: ## the Windows game, cross-built with mingw-w64, in build-windows: morvaine.exe, its zip and installer
 	$(call PRESET_BUILD,windows)
+	cmake --preset ci >/dev/null && cmake --build --preset ci -j $(JOBS) --target wine_window_tests
 
 # The Linux game for arm64 (a Raspberry Pi, an ARM handheld), cross-built with
 # cmake/linux-cross.cmake; what it builds runs here under qemu-user.
@@ -96,7 +99,7 @@ test-ci: ## the tests of build-ci (browser ones included)
 test-sanitize: ## the tests of build-sanitize
 	ctest --preset sanitize -j $(JOBS)
 
-test-windows: ## the Windows build's tests, under Wine, each run in a prefix of its own
+test-windows: windows ## the Windows build's tests, under Wine, each run in a prefix of its own
 	ctest --preset windows -j $(JOBS)
 
 format: ## lay out the C++ as .clang-format says

@@ -11,6 +11,7 @@
 #include "host/shell/desktop_main.h"
 #include "host/win32/console_text.h"
 #include "host/win32/program_folder.h"
+#include "host/win32/running_mark.h"
 #include "host/win32/version.h"
 #include "host/win32/wave_sound.h"
 #include "host/win32/win32_game.h"
@@ -40,6 +41,7 @@ public:
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+    morvaine::holdRunningMark();
     ConsoleTerminal terminal;
     const int status = morvaine::desktopMain(
         arguments(), {MORVAINE_VERSION, terminal, [] { return std::make_unique<morvaine::Win32Game>(); }});

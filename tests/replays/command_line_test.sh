@@ -22,16 +22,29 @@ printf '0 F1\n100 255\n' >"$work/code.script"
 printf '0 F1\n100\n' >"$work/nokey.script"
 printf '0 F1\n100 Right 1 2\n' >"$work/extra.script"
 printf '0 F1\n86400001 Right\n' >"$work/late.script"
+# The bounds of what is read and echoed: a line of exactly the longest
+# length, one a byte longer, a NUL, a long number, escape sequences and bytes
+# that are no text.
+longest=4096
+{ printf '0 F1'; printf '%*s\n' $((longest - 4)) ''; } >"$work/longest.script"
+{ printf '0 F1\n0 F1'; printf '%*s\n' $((longest - 3)) ''; } >"$work/long.script"
+printf '0 F1\n100\0 Right\n' >"$work/nul.script"
+long=$(printf '%04000d' 0 | tr 0 1)
+printf '%s F1\n' "$long" >"$work/number.script"
+esc=$(printf '\033[2J')
+printf '0 F1\n100 \033[31mred\n' >"$work/escape.script"
+printf '0 F1\n100 \377\376\n' >"$work/bytes.script"
 good=$scripts/start_and_quit.script
 
 failed=0
 count=0
-# status | pattern (grep -E) | arguments (word-split; $good, $work)
-while IFS='|' read -r want pattern args; do
+# status | pattern (grep -E) | arguments (word-split; $good, $work) | what
+# standard input is piped from (a command; nothing unless told)
+while IFS='|' read -r want pattern args feed; do
     [ -n "$want" ] || continue
     count=$((count + 1))
     eval "set -- $args"
-    output=$(timeout 20 $emulator "$replay" "$@" 2>&1)
+    output=$( (eval "${feed:-:}") | timeout 20 $emulator "$replay" "$@" 2>&1)
     status=$?
     lines=$(printf '%s\n' "$output" | grep -c .)
     if [ "$status" -ne "$want" ] || ! printf '%s\n' "$output" | grep -Eq -- "$pattern" ||
@@ -70,7 +83,21 @@ done <<TABLE
 2|code.script: line 2: "255" is not a key|"\$work/code.script"
 2|nokey.script: line 2: no key after the time|"\$work/nokey.script"
 2|extra.script: line 2: "2" after the modifier mask|"\$work/extra.script"
-1|can't read .*/missing.script|"\$work/missing.script"
+1|can't read .*/missing.script: No such file or directory|"\$work/missing.script"
+1|can't read .*: a folder, not a script$|"\$work"
+1|can't read /dev/zero: not a regular file or a pipe$|/dev/zero
+1|can't read /dev/null: not a regular file or a pipe$|/dev/null
+0|^1030 show Omino\(4\)$|--sound-ms 120 /dev/stdin|cat "\$good"
+2|^morvaine-replay: /dev/stdin: line 1: longer than 4096 bytes|/dev/stdin|cat /dev/zero
+2|long.script: line 2: longer than 4096 bytes|"\$work/long.script"
+0|^0 hide |"\$work/longest.script"
+2|nul.script: line 2: a NUL \(\\\\0\) at byte 4; a script is text|"\$work/nul.script"
+2|number.script: line 1: "1{40}\.\.\." is not a time|"\$work/number.script"
+2|escape.script: line 2: "\\\\x1b\[31mred" is not a key|"\$work/escape.script"
+2|bytes.script: line 2: "\\\\xff\\\\xfe" is not a key|"\$work/bytes.script"
+2|--until "1{40}\.\.\.": not whole|"\$good" --until "\$long"
+2|--until "\\\\x1b\[2J": not whole|"\$good" --until "\$esc"
+2|unknown option "--\\\\x1b\[2J"|"--\$esc" "\$good"
 0|^1030 show Omino\(4\)$|--sound-ms 120 "\$good"
 0|^100 hide Omino\(1\)$|"\$work/comments.script" --until 200
 TABLE

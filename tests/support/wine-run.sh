@@ -25,11 +25,16 @@
 # DISPLAY is passed on as it is: the caller starts its private Xvfb. The X11
 # driver is set up unmanaged (Managed=N): with no window manager, a managed
 # window gets no keyboard focus and takes 2 s to be destroyed.
+#
+# The wait for the prefix's last process is bounded: MORVAINE_WINE_END_SECONDS
+# (60 unless told) after the program has returned, what still runs is ended,
+# with a line saying so, and the status is 124, as timeout(1) gives.
 set -eu
 
 wine=/usr/lib/wine/wine64
 # Making a template takes 5 to 15 s; one that takes this long has hung.
 kMakingSeconds=120
+end_seconds=${MORVAINE_WINE_END_SECONDS:-60}
 wineserver=/usr/lib/wine/wineserver64
 template=${MORVAINE_WINE_TEMPLATE:-${TMPDIR:-/tmp}/morvaine-wine-template-$(id -u)}
 prefix=""
@@ -65,10 +70,22 @@ copy_prefix() { # TEMPLATE DEST
         -exec sh -c 'for f; do cp -p "$f" "$f.copy" && mv -f "$f.copy" "$f"; done' sh {} +
 }
 
-# Wine keeps its server's socket in /tmp/<name in PREFIX/wineserver>/
-# server-<device>-<inode of PREFIX>/; the folder is left behind otherwise.
+# Wine keeps its server's socket in $TMPDIR (/tmp unless set)/<name in
+# PREFIX/wineserver>/server-<device>-<inode of PREFIX>/; the folder is left
+# behind otherwise.
 server_folder() { # PREFIX
-    printf '/tmp/%s/server-%s-%x' "$(cat "$1/wineserver" 2>/dev/null)" "$(stat -c %D "$1")" "$(stat -c %i "$1")"
+    printf '%s/%s/server-%s-%x' "${TMPDIR:-/tmp}" "$(cat "$1/wineserver" 2>/dev/null)" "$(stat -c %D "$1")" \
+        "$(stat -c %i "$1")"
+}
+
+# Waits for the prefix's last process, at most end_seconds; then ends what
+# is left. Fails when it had to.
+wait_for_prefix() { # PREFIX HOME
+    if wine_in "$1" "$2" timeout "$end_seconds" $wineserver -w; then return 0; fi
+    echo "wine-run.sh: the prefix's processes had not ended $end_seconds s after the program; ending them" >&2
+    wine_in "$1" "$2" $wineserver -k 2>/dev/null || true
+    wine_in "$1" "$2" timeout 10 $wineserver -w 2>/dev/null || true
+    return 1
 }
 
 make_template() {
@@ -113,7 +130,7 @@ if [ -n "$prefix" ]; then
 else
     end_run() {
         wine_in "$prefix" "$home" $wineserver -k 2>/dev/null || true
-        wine_in "$prefix" "$home" $wineserver -w 2>/dev/null || true
+        wine_in "$prefix" "$home" timeout 10 $wineserver -w 2>/dev/null || true
         rm -rf "$(server_folder "$prefix")" "$run"
     }
     run=$(mktemp -d "${TMPDIR:-/tmp}/morvaine-wine-XXXXXX")
@@ -134,7 +151,7 @@ status=0
 wine_in "$prefix" "$home" $wine "$@" || status=$?
 if [ $own_server = yes ]; then
     [ $wait_all = yes ] || wine_in "$prefix" "$home" $wineserver -k 2>/dev/null || true
-    wine_in "$prefix" "$home" $wineserver -w
+    wait_for_prefix "$prefix" "$home" || status=124
     rm -rf "$(server_folder "$prefix")"
 fi
 exit $status

@@ -7,23 +7,11 @@
 #   installer_test.sh SETUP.exe PROGRAM.exe VERSION WITH_LICENSE(0|1)
 #
 # The Wine template is $MORVAINE_WINE_TEMPLATE (tests/support/wine-run.sh).
+# What it does with the game running: installer_running_test.sh.
 set -eu
 setup=$1 program=$2 version=$3 with_license=$4
 root=$(cd "$(dirname "$0")/../.." && pwd)
-work=$(mktemp -d "${TMPDIR:-/tmp}/morvaine-installer-XXXXXX")
-xvfb=""
-trap '[ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
-. "$root/tests/support/private_xvfb.sh"
-start_private_xvfb "$work"
-
-prefix=$work/prefix
-wine_run() { "$root/tests/support/wine-run.sh" --prefix "$prefix" "$@"; }
-failed=0
-fail() { echo "FAIL: $*"; failed=1; }
-key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Morvaine'
-folder="$prefix/drive_c/Program Files/Morvaine"
-shortcut="$prefix/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Morvaine.lnk"
-drive_c_files() { (cd "$prefix/drive_c" && find . | LC_ALL=C sort); }
+. "$root/tests/windows/installer_fixture.sh"
 
 # Making the prefix; the game is not listed yet.
 if wine_run reg.exe query "$key" >/dev/null 2>&1; then fail "listed before the install"; fi
@@ -52,7 +40,7 @@ wine_run --wait start.exe /wait 'C:\ProgramData\Microsoft\Windows\Start Menu\Pro
     >"$work/game.log" 2>&1 &
 game=$!
 if window=$(timeout 30 xdotool search --sync --name '^Morvaine$' | head -n 1) && [ -n "$window" ]; then
-    pid=$(pgrep -f 'Morvaine.morvaine\.exe' | head -n 1)
+    pid=$(prefix_pids 'Morvaine.morvaine\.exe' | head -n 1)
     [ "$(readlink "/proc/$pid/cwd")" = "$folder" ] || fail "the game started from the shortcut runs in $(readlink "/proc/$pid/cwd")"
     # By XTEST, to the focused window: keys sent with XSendEvent were not
     # always taken under Wine.

@@ -5,8 +5,10 @@
 //
 // Options go before or after the script; --help tells all.
 #include <png.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -18,6 +20,7 @@
 #include <string>
 
 #include "host/runtime/wav_layout.h"
+#include "host/shell/printable.h"
 #include "replay.h"
 #include "scene/decoding/picture_decoder.h"
 
@@ -71,12 +74,16 @@ void printUsage(std::FILE* to) {
                  "virtual run has it; the real game takes events in the order they happen.\n"
                  "Times are whole milliseconds from 0 to %llu.\n"
                  "\n"
-                 "Exit status: 0 played, 1 a file could not be read or written, 2 a bad option,\n"
-                 "value or script line (one line on stderr names it).\n",
+                 "SCRIPT is a regular file or a pipe (/dev/stdin for standard input), and\n"
+                 "a line of it at most %zu bytes.\n"
+                 "\n"
+                 "Exit status: 0 played, 1 a file could not be read or written (a folder or a\n"
+                 "device is not read), 2 a bad option, value or script line (one line on\n"
+                 "stderr names it).\n",
                  static_cast<long long>(std::chrono::milliseconds(morvaine::kLongestSound).count()),
                  morvaine::scriptKeyNames().c_str(), static_cast<unsigned long long>(morvaine::kLowestKeyCode),
                  static_cast<unsigned long long>(morvaine::kHighestKeyCode),
-                 static_cast<unsigned long long>(morvaine::kLatestScriptMs));
+                 static_cast<unsigned long long>(morvaine::kLatestScriptMs), morvaine::kLongestScriptLine);
 }
 
 // One line naming what is wrong, and exit status 2.
@@ -85,7 +92,21 @@ int refuse(const std::string& what) {
     return 2;
 }
 
-std::string quoted(const std::string& text) { return "\"" + text + "\""; }
+// A file's name may be longer than a word and is cut later.
+constexpr std::size_t kMostEchoedName = 256;
+
+// What the command line quotes: printable and cut, as the game's own does.
+std::string quoted(const std::string& text) { return "\"" + morvaine::printable(text) + "\""; }
+
+// The script, when it is a regular file or a pipe; otherwise nothing and
+// why. A folder or a device (/dev/zero, a terminal) is never read.
+std::optional<std::string> scriptFault(const std::string& path) {
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0) return std::strerror(errno);
+    if (!S_ISREG(st.st_mode) && !S_ISFIFO(st.st_mode))
+        return S_ISDIR(st.st_mode) ? "a folder, not a script" : "not a regular file or a pipe";
+    return std::nullopt;
+}
 
 struct CommandLine {
     std::string script;
@@ -144,14 +165,20 @@ int main(int argc, char** argv) {
         }
     CommandLine line;
     if (const auto fault = readCommandLine(argc, argv, line)) return refuse(*fault);
-    std::ifstream script(line.script);
-    if (!script) {
-        std::fprintf(stderr, "morvaine-replay: can't read %s\n", line.script.c_str());
+    const std::string scriptName = morvaine::printable(line.script, kMostEchoedName);
+    std::optional<std::string> fault = scriptFault(line.script);
+    std::ifstream script;
+    if (!fault) {
+        script.open(line.script, std::ios::binary);
+        if (!script) fault = std::strerror(errno);
+    }
+    if (fault) {
+        std::fprintf(stderr, "morvaine-replay: can't read %s: %s\n", scriptName.c_str(), fault->c_str());
         return 1;
     }
     std::string error;
     const auto events = morvaine::parseScript(script, error);
-    if (!events) return refuse(line.script + ": " + error);
+    if (!events) return refuse(scriptName + ": " + error);
     // A frame after the end of the run would never be drawn.
     const std::uint64_t end = std::max(line.options.until.value_or(0), events->empty() ? 0 : events->back().ms);
     for (const std::uint64_t ms : line.options.frameTimes)

@@ -6,6 +6,7 @@
 
 #include "game/key_roles.h"
 #include "host/runtime/virtual_run.h"
+#include "host/shell/printable.h"
 
 namespace morvaine {
 
@@ -21,6 +22,24 @@ bool parseKey(const std::string& word, std::uint16_t& code) {
     if (!parseWholeNumber(word, kHighestKeyCode, number) || number < kLowestKeyCode) return false;
     code = static_cast<std::uint16_t>(number);
     return true;
+}
+
+std::string quotedWord(std::string_view word) { return "\"" + printable(word) + "\""; }
+
+enum class LineRead { Line, End, TooLong };
+
+// One line into `line`, without its newline; at most kLongestScriptLine
+// bytes are kept, and a longer line is only read up to the first byte over.
+LineRead readLine(std::istream& in, std::string& line) {
+    line.clear();
+    std::streambuf& bytes = *in.rdbuf();
+    for (;;) {
+        const auto c = bytes.sbumpc();
+        if (c == std::char_traits<char>::eof()) return line.empty() ? LineRead::End : LineRead::Line;
+        if (c == '\n') return LineRead::Line;
+        if (line.size() == kLongestScriptLine) return LineRead::TooLong;
+        line += std::char_traits<char>::to_char_type(c);
+    }
 }
 
 // The frames are taken from the compositor when asked for; nothing is shown.
@@ -49,29 +68,34 @@ std::string scriptKeyNames() {
 std::optional<std::vector<ScriptEvent>> parseScript(std::istream& in, std::string& error) {
     std::vector<ScriptEvent> events;
     std::string line;
-    for (int number = 1; std::getline(in, line); ++number) {
+    for (int number = 1;; ++number) {
         const auto fail = [&](const std::string& why) {
             error = "line " + std::to_string(number) + ": " + why;
             return std::nullopt;
         };
+        const LineRead read = readLine(in, line);
+        if (read == LineRead::End) break;
+        if (read == LineRead::TooLong) return fail("longer than " + std::to_string(kLongestScriptLine) + " bytes");
+        if (const std::size_t nul = line.find('\0'); nul != std::string::npos)
+            return fail("a NUL (\\0) at byte " + std::to_string(nul + 1) + "; a script is text");
         std::istringstream words(line.substr(0, line.find('#')));
         std::string ms, key, shift, extra;
         if (!(words >> ms)) continue;
         ScriptEvent e{0, 0, 0};
         std::uint64_t mask = 0;
         if (!parseWholeNumber(ms, kLatestScriptMs, e.ms))
-            return fail("\"" + ms + "\" is not a time: whole milliseconds from 0 to " +
+            return fail(quotedWord(ms) + " is not a time: whole milliseconds from 0 to " +
                         std::to_string(kLatestScriptMs));
         if (!(words >> key)) return fail("no key after the time");
         if (!parseKey(key, e.keyCode))
-            return fail("\"" + key + "\" is not a key: " + scriptKeyNames() + " or a virtual-key number from " +
+            return fail(quotedWord(key) + " is not a key: " + scriptKeyNames() + " or a virtual-key number from " +
                         std::to_string(kLowestKeyCode) + " to " + std::to_string(kHighestKeyCode));
         if (words >> shift) {
             if (!parseWholeNumber(shift, kHighestModifierMask, mask))
-                return fail("\"" + shift + "\" is not a modifier mask: 1 Shift, 2 Ctrl, 4 Alt, added up");
+                return fail(quotedWord(shift) + " is not a modifier mask: 1 Shift, 2 Ctrl, 4 Alt, added up");
             e.shift = static_cast<std::uint16_t>(mask);
         }
-        if (words >> extra) return fail("\"" + extra + "\" after the modifier mask; '#' starts a comment");
+        if (words >> extra) return fail(quotedWord(extra) + " after the modifier mask; '#' starts a comment");
         if (!events.empty() && e.ms < events.back().ms) return fail("times must not go back");
         events.push_back(e);
     }

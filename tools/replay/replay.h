@@ -12,6 +12,7 @@
 // the tick, as in the virtual run.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <istream>
@@ -27,6 +28,10 @@ namespace morvaine {
 
 // The latest time a script or the command line may name: a day of play.
 inline constexpr std::uint64_t kLatestScriptMs = 24ull * 60 * 60 * 1000;
+// The longest script line read, in bytes without its newline: a longer one
+// is refused rather than read into memory without end (/dev/zero through a
+// pipe).
+inline constexpr std::size_t kLongestScriptLine = 4096;
 // Virtual-key numbers, and the modifier masks of Shift, Ctrl and Alt.
 inline constexpr std::uint64_t kLowestKeyCode = 1;
 inline constexpr std::uint64_t kHighestKeyCode = 254;
@@ -45,7 +50,9 @@ bool parseWholeNumber(std::string_view text, std::uint64_t max, std::uint64_t& v
 std::string scriptKeyNames();
 
 // Returns the events, or nothing with a message naming the bad line
-// ("line 3: ...").
+// ("line 3: ..."): a line over kLongestScriptLine, one with a NUL (named
+// \0), or one that says no key-down. What it quotes of a word is printable
+// and cut (host/shell/printable.h).
 std::optional<std::vector<ScriptEvent>> parseScript(std::istream& in, std::string& error);
 
 struct ReplayOptions {
