@@ -2,12 +2,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "host/runtime/regular_file.h"
 #include "host/runtime/regular_file_posix.h"
 
 namespace morvaine {
 
 namespace {
+
+// The most read at once.
+constexpr std::size_t kPart = std::size_t{1} << 16;
 
 // The descriptor of the file at path when it is a regular file of 1 to
 // maxBytes bytes, with its size; -1 for anything else. Calls only open,
@@ -28,16 +33,18 @@ int openRegularFile(const char* path, std::size_t maxBytes, std::size_t& size) {
 
 }  // namespace
 
-std::optional<std::vector<unsigned char>> readRegularFile(const std::string& path, std::size_t maxBytes) {
+std::optional<std::vector<unsigned char>> readRegularFile(const std::string& path, std::size_t maxBytes,
+                                                          const std::function<void(std::size_t)>& onPart) {
     std::size_t size = 0;
     const int fd = openRegularFile(path.c_str(), maxBytes, size);
     if (fd < 0) return std::nullopt;
     std::vector<unsigned char> bytes(size);
     std::size_t got = 0;
     while (got < bytes.size()) {
-        const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+        const ssize_t n = ::read(fd, bytes.data() + got, std::min(bytes.size() - got, kPart));
         if (n <= 0) break;
         got += static_cast<std::size_t>(n);
+        if (onPart) onPart(got);
     }
     ::close(fd);
     bytes.resize(got);

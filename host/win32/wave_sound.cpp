@@ -11,8 +11,9 @@
 #include <thread>
 #include <vector>
 
-#include "host/runtime/sound_file.h"
 #include "host/runtime/wav_check.h"
+#include "host/shell/sound_watchdog.h"
+#include "host/win32/wait_for_news.h"
 #include "host/win32/wave_samples.h"
 
 namespace morvaine {
@@ -20,10 +21,7 @@ namespace morvaine {
 namespace {
 
 using Steady = std::chrono::steady_clock;
-using namespace std::chrono_literals;
 
-// How long the game waits for a stopped sound's device to close.
-constexpr auto kClosing = 200ms;
 // How often the position is looked at.
 constexpr DWORD kLookEveryMs = 20;
 
@@ -47,6 +45,8 @@ struct WaveSound::Playing {
     // The device's thread: open, write, watch until done or told to stop, close.
     void run();
     void tell() const { SetEvent(news); }
+    // What the watchdog (sound_watchdog.h) finds at a look.
+    Look look() const;
 
     WaveSamples samples;
     HANDLE news;       // auto-reset: opened, progress, done, failed, closed
@@ -98,49 +98,48 @@ void WaveSound::Playing::run() {
     tell();
 }
 
+// Played once the device says so; being opened and every change of the
+// position are steps forward.
+Look WaveSound::Playing::look() const {
+    return Look{done || failed, opened ? position + 1ull : 0ull, std::nullopt};
+}
+
 WaveSound::WaveSound(std::string besideDir, std::function<bool()> endAsked)
-    : besideDir_(std::move(besideDir)), endAsked_(std::move(endAsked)) {}
+    : besideDir_(std::move(besideDir)), endAsked_(std::move(endAsked)), reader_(endAsked_) {}
 
 namespace {
 
-// Waits for the device's news or a message that may ask to end, until the
-// deadline; keys are not looked at. False once the game is to end.
-bool waitForNews(HANDLE news, Steady::time_point deadline, const std::function<bool()>& endAsked) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Steady::now()).count();
-    MsgWaitForMultipleObjectsEx(1, &news, static_cast<DWORD>(std::max<long long>(left, 0)),
-                                QS_SENDMESSAGE | QS_POSTMESSAGE, 0);
-    return !endAsked();
-}
+SoundTime now() { return Steady::now(); }
 
 }  // namespace
 
 WaveSound::~WaveSound() {
-    if (last_ && !last_->closed) {
-        SetEvent(last_->stopAsked);
-        const auto giveUp = Steady::now() + kClosing;
-        while (!last_->closed && Steady::now() < giveUp) WaitForSingleObject(last_->news, kLookEveryMs);
-        if (!last_->closed) leftBehind = true;
-    }
+    if (!last_) return;
+    SetEvent(last_->stopAsked);
+    const Closing closing = waitForClose(
+        kClosingAtTheEnd, now, [d = last_] { return d->closed.load(); },
+        [d = last_](SoundTime deadline) { return waitForNews(d->news, deadline, [] { return false; }); });
+    if (closing != Closing::Closed) leftBehind = true;
 }
 
-bool WaveSound::deviceLeftBehind() { return leftBehind; }
+bool WaveSound::deviceLeftBehind() { return leftBehind || SoundReadingThread::leftBehind(); }
 
 void WaveSound::playAndWait(std::string_view path) {
     if (endAsked_()) return;
+    const auto waitForNewsOf = [this](const std::shared_ptr<Playing>& p) {
+        return [this, p](SoundTime deadline) { return waitForNews(p->news, deadline, endAsked_); };
+    };
     // The last device closes beside the game; one still closing after a
     // while is stuck, and so is the sound device.
-    if (last_ && !last_->closed) {
-        const auto giveUp = Steady::now() + kStalledDevice;
-        while (!last_->closed && Steady::now() < giveUp)
-            if (!waitForNews(last_->news, giveUp, endAsked_)) return;
-        if (!last_->closed) {
-            leftBehind = true;
-            return;
-        }
+    if (last_) {
+        const Closing closing =
+            waitForClose(kStalledDevice, now, [d = last_] { return d->closed.load(); }, waitForNewsOf(last_));
+        if (closing == Closing::Stuck) leftBehind = true;
+        if (closing != Closing::Closed) return;
     }
     last_.reset();
 
-    std::optional<std::vector<unsigned char>> file = readSoundFile(path, besideDir_);
+    std::optional<std::vector<unsigned char>> file = reader_.read(path, besideDir_);
     if (!file) return;
     std::optional<WaveSamples> samples = waveSamples(std::move(*file));
     if (!samples) return;
@@ -152,18 +151,9 @@ void WaveSound::playAndWait(std::string_view path) {
         return;
     }
     last_ = playing;
-
-    // Played once the device says so; given up when it goes quiet.
-    auto giveUp = Steady::now() + kOpeningDevice;
-    DWORD lastPosition = 0;
-    for (;;) {
-        if (playing->done || playing->failed || Steady::now() >= giveUp) break;
-        if (!waitForNews(playing->news, giveUp, endAsked_)) break;
-        if (playing->position != lastPosition) {
-            lastPosition = playing->position;
-            giveUp = Steady::now() + kStalledDevice;
-        }
-    }
+    // The samples are cut to the longest sound the game plays.
+    watch(Watchdog::forDevice(now(), kLongestSound), now, [&playing] { return playing->look(); },
+          waitForNewsOf(playing));
     SetEvent(playing->stopAsked);
 }
 

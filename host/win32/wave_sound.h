@@ -2,6 +2,7 @@
 // returns once the device has played the last sample, and at once when the
 // file is missing, is not a WAV the game plays (wav_check.h) or there is no
 // sound device. A sound longer than the game's cap plays only that long.
+// The file is read within bounds (sound_reading_thread.h).
 //
 // The device is opened, fed and closed by a thread of its own, so that the
 // game never waits on it without a bound: a device that takes no samples
@@ -16,6 +17,7 @@
 #include <string>
 
 #include "host/runtime/runtime.h"
+#include "host/win32/sound_reading_thread.h"
 
 namespace morvaine {
 
@@ -30,8 +32,9 @@ public:
     WaveSound& operator=(const WaveSound&) = delete;
     void playAndWait(std::string_view path) override;
 
-    // True once a device was left behind, stuck: the program must then end
-    // without the C runtime's and the DLLs' ends, which could wait for it.
+    // True once a device or a reading of the sound file was left behind,
+    // stuck: the program must then end without the C runtime's and the
+    // DLLs' ends, which could wait for it.
     static bool deviceLeftBehind();
 
     struct Playing;  // one sound on the device, shared with its thread
@@ -39,6 +42,7 @@ public:
 private:
     std::string besideDir_;
     std::function<bool()> endAsked_;
+    SoundReadingThread reader_;
     std::shared_ptr<Playing> last_;  // the last sound, closed or closing
 };
 
