@@ -1,8 +1,11 @@
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 
 #include "host/runtime/regular_file.h"
 #include "host/runtime/regular_file_posix.h"
@@ -52,29 +55,26 @@ std::optional<std::vector<unsigned char>> readRegularFile(const std::string& pat
     return bytes;
 }
 
-std::size_t copyRegularFile(const char* path, std::size_t maxBytes, int toFd) {
+std::size_t sendRegularFile(const char* path, std::size_t maxBytes, int socket, unsigned char tag) {
     std::size_t size = 0;
     const int fd = openRegularFile(path, maxBytes, size);
     if (fd < 0) return 0;
-    unsigned char part[16384];
-    std::size_t copied = 0;
-    while (copied < size) {
-        const std::size_t want = size - copied < sizeof part ? size - copied : sizeof part;
-        const ssize_t n = ::read(fd, part, want);
+    unsigned char part[kFilePart];
+    std::size_t sent = 0;
+    while (sent < size) {
+        const ssize_t n = ::read(fd, part, std::min(size - sent, sizeof part));
         if (n <= 0) break;
-        std::size_t written = 0;
-        while (written < static_cast<std::size_t>(n)) {
-            const ssize_t w = ::write(toFd, part + written, static_cast<std::size_t>(n) - written);
-            if (w <= 0) {
-                ::close(fd);
-                return copied + written;
-            }
-            written += static_cast<std::size_t>(w);
-        }
-        copied += written;
+        iovec pieces[2] = {{&tag, 1}, {part, static_cast<std::size_t>(n)}};
+        msghdr m{};
+        m.msg_iov = pieces;
+        m.msg_iovlen = 2;
+        ssize_t w = 0;
+        while ((w = ::sendmsg(socket, &m, MSG_NOSIGNAL)) < 0 && errno == EINTR) {}
+        if (w <= 0) break;
+        sent += static_cast<std::size_t>(n);
     }
     ::close(fd);
-    return copied;
+    return sent;
 }
 
 }  // namespace morvaine

@@ -1,6 +1,7 @@
 #include "host/sdl/sound_reading.h"
 
 #include <fcntl.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -9,6 +10,7 @@
 #include <sys/prctl.h>
 #endif
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -23,15 +25,21 @@ namespace {
 
 using Steady = std::chrono::steady_clock;
 
-// A request: the paths to look at in order, each ending in a NUL, in one
-// message with the pipe's write end; room for three of the longest paths.
+// A request is one message: the paths to look at in order, each ending in
+// a NUL; room for three of the longest paths.
 constexpr std::size_t kRequestBytes = 3 * 4096 + 64;
+// The answer is messages of one tag byte and what follows it: the file's
+// bytes in parts, then the end of the reading.
+constexpr unsigned char kPart = 'p';
+constexpr unsigned char kEnd = 'e';
+// How long a reading is waited for before the display's events are read
+// meanwhile.
+constexpr std::chrono::milliseconds kDisplayUnwatched{2};
 
 // The reading process, forked from a program with threads: it makes only
 // the calls such a child may make, and allocates nothing. It takes a
-// request, copies the first file it finds into the pipe, says it is done
-// and closes the pipe, which ends the game's reading; it ends when the
-// game's end of the socket goes.
+// request, sends the first file it finds, then the end; it ends when the
+// game's end of the socket goes, and with the game.
 [[noreturn]] void serveReadings(pid_t game) {
 #if defined(__linux__)
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
@@ -39,35 +47,17 @@ constexpr std::size_t kRequestBytes = 3 * 4096 + 64;
 #else
     (void)game;
 #endif
-    // A pipe the game has given up answers with EPIPE, not a signal.
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    ::sigaction(SIGPIPE, &ignore, nullptr);
     static char request[kRequestBytes];
     for (;;) {
-        iovec part{request, sizeof request - 1};
-        alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))];
-        msghdr m{};
-        m.msg_iov = &part;
-        m.msg_iovlen = 1;
-        m.msg_control = control;
-        m.msg_controllen = sizeof control;
-        const ssize_t n = ::recvmsg(0, &m, MSG_CMSG_CLOEXEC);
+        const ssize_t n = ::recv(0, request, sizeof request - 1, MSG_TRUNC);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) ::_exit(0);
-        int to = -1;
-        const cmsghdr* c = CMSG_FIRSTHDR(&m);
-        if (c && c->cmsg_level == SOL_SOCKET && c->cmsg_type == SCM_RIGHTS) std::memcpy(&to, CMSG_DATA(c), sizeof to);
-        if ((m.msg_flags & MSG_TRUNC) == 0 && to >= 0) {
+        if (static_cast<std::size_t>(n) < sizeof request) {  // longer: cut, and not looked for
             request[n] = '\0';
             for (const char* name = request; name < request + n; name += std::strlen(name) + 1)
-                if (copyRegularFile(name, kLargestSoundFile, to) > 0) break;
+                if (sendRegularFile(name, kLargestSoundFile, 0, kPart) > 0) break;
         }
-        // Said before the pipe's end, so that the game, seeing that end,
-        // finds this process free for the next reading.
-        const char done = 1;
-        ::send(0, &done, 1, MSG_NOSIGNAL);
-        if (to >= 0) ::close(to);
+        while (::send(0, &kEnd, 1, MSG_NOSIGNAL) < 0 && errno == EINTR) {}
     }
 }
 
@@ -105,7 +95,6 @@ bool SoundFileReader::start() {
         ::close(ends[0]);
         return false;
     }
-    ::fcntl(ends[0], F_SETFL, O_NONBLOCK);
     pid_ = child;
     socket_ = ends[0];
     asked_ = 0;
@@ -116,60 +105,63 @@ void SoundFileReader::forget() {
     if (socket_ >= 0) ::close(socket_);
     socket_ = -1;
     // Not waited for: a process held by a hung mount can't end until it
-    // answers. A process that has ended is reaped now, one that is ending
-    // at the next look.
+    // answers. One that has ended is reaped now.
     while (pid_ > 0 && ::waitpid(pid_, nullptr, WNOHANG) < 0 && errno == EINTR) {}
     pid_ = -1;
     asked_ = 0;
 }
 
-bool SoundFileReader::stillHangs() {
-    if (pid_ < 0) return false;
-    char done[16];
+SoundFileReader::Answer SoundFileReader::take(std::vector<unsigned char>* bytes) {
+    unsigned char message[1 + kFilePart];
     for (;;) {
-        const ssize_t n = ::recv(socket_, done, sizeof done, 0);
-        if (n > 0) {
-            asked_ -= static_cast<int>(n);
-            continue;
-        }
+        const ssize_t n = ::recv(socket_, message, sizeof message, MSG_DONTWAIT);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0 && errno == EAGAIN) break;
-        // The process has gone (killed, say): the next reading starts another.
-        ::kill(pid_, SIGKILL);
-        forget();
-        return false;
+        if (n < 0 && errno == EAGAIN) return Answer::Waiting;
+        if (n <= 0) {  // the process has gone (killed, say): the next reading starts another
+            ::kill(pid_, SIGKILL);
+            forget();
+            return Answer::Gone;
+        }
+        if (message[0] == kEnd) {
+            if (--asked_ == 0) return Answer::Ended;
+        } else if (asked_ == 1 && bytes) {  // a part of this reading, not of one given up
+            bytes->insert(bytes->end(), message + 1, message + n);
+            if (bytes->size() > kLargestSoundFile) {  // grown while read: the rest is not taken
+                ::kill(pid_, SIGKILL);
+                forget();
+                return Answer::Gone;
+            }
+        }
     }
-    return asked_ > 0;
 }
 
-int SoundFileReader::ask(const std::vector<std::string>& paths) {
+bool SoundFileReader::stillHangs() {
+    // What a reading given up still sends is thrown away, so that the
+    // process is never held by a full socket; its end tells it has gone.
+    return asked_ > 0 && take(nullptr) == Answer::Waiting;
+}
+
+bool SoundFileReader::ask(const std::vector<std::string>& paths) {
     std::string request;
     for (const std::string& p : paths) request.append(p).push_back('\0');
-    if (request.size() >= kRequestBytes) return -1;
-    int fds[2];
-    if (::pipe2(fds, O_CLOEXEC) != 0) return -1;
-    iovec part{request.data(), request.size()};
-    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
-    msghdr m{};
-    m.msg_iov = &part;
-    m.msg_iovlen = 1;
-    m.msg_control = control;
-    m.msg_controllen = sizeof control;
-    cmsghdr* c = CMSG_FIRSTHDR(&m);
-    c->cmsg_level = SOL_SOCKET;
-    c->cmsg_type = SCM_RIGHTS;
-    c->cmsg_len = CMSG_LEN(sizeof(int));
-    std::memcpy(CMSG_DATA(c), &fds[1], sizeof fds[1]);
-    ssize_t sent = 0;
-    while ((sent = ::sendmsg(socket_, &m, MSG_NOSIGNAL)) < 0 && errno == EINTR) {}
-    ::close(fds[1]);
-    if (sent < 0) {
-        ::close(fds[0]);
-        return -1;
+    if (request.size() >= kRequestBytes) return false;
+#if defined(__linux__)
+    // The process waits on the game's own core, which is awake, rather than
+    // on another that may first have to wake from its sleep: that can take
+    // longer than the reading of a missing file.
+    cpu_set_t here;
+    CPU_ZERO(&here);
+    if (const int cpu = ::sched_getcpu(); cpu >= 0) {
+        CPU_SET(cpu, &here);
+        ::sched_setaffinity(pid_, sizeof here, &here);
     }
+#endif
+    ssize_t sent = 0;
+    while ((sent = ::send(socket_, request.data(), request.size(), MSG_NOSIGNAL | MSG_DONTWAIT)) < 0 &&
+           errno == EINTR) {}
+    if (sent < 0) return false;
     ++asked_;
-    ::fcntl(fds[0], F_SETFL, O_NONBLOCK);
-    return fds[0];
+    return true;
 }
 
 std::optional<std::vector<unsigned char>> SoundFileReader::read(std::string_view rulesPath,
@@ -179,44 +171,35 @@ std::optional<std::vector<unsigned char>> SoundFileReader::read(std::string_view
     // It would hang on the same mount.
     if (stillHangs()) return std::nullopt;
     const std::vector<std::string> paths = soundSearchPaths(rulesPath, besideDir);
-    int from = pid_ >= 0 ? ask(paths) : -1;
-    if (from < 0) {
+    if (pid_ < 0 || !ask(paths)) {
         // No process yet (it couldn't be started), or it has just gone.
         if (pid_ >= 0) {
             ::kill(pid_, SIGKILL);
             forget();
         }
-        if (!start()) return std::nullopt;
-        from = ask(paths);
-        if (from < 0) return std::nullopt;
+        if (!start() || !ask(paths)) return std::nullopt;
     }
 
     std::vector<unsigned char> bytes;
-    bool ended = false, failed = false;
+    Answer answer = Answer::Waiting;
     const auto look = [&] {
-        unsigned char part[16384];
-        for (;;) {
-            const ssize_t n = ::read(from, part, sizeof part);
-            if (n > 0) {
-                bytes.insert(bytes.end(), part, part + n);
-                if (bytes.size() > kLargestSoundFile) failed = true;
-                if (!failed) continue;
-            }
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0 && errno != EAGAIN) failed = true;
-            if (n == 0) ended = true;  // the process has copied the file, or found none
-            break;
-        }
-        return Look{ended || failed, bytes.size(), std::nullopt};
+        if (answer == Answer::Waiting) answer = take(&bytes);
+        return Look{answer != Answer::Waiting, bytes.size(), std::nullopt};
     };
-    const WatchEnd end = watch(
-        Watchdog::forReading(Steady::now()), [] { return Steady::now(); }, look, [&](SoundTime deadline) {
-            return waitForReadable(from, signalFd, deadline, watchedFd, onReadable) != News::Signal;
-        });
-    ::close(from);
-    // A reading that came to its end has said so on the socket already.
-    if (end == WatchEnd::Over) stillHangs();
-    if (end != WatchEnd::Over || failed || bytes.empty()) return std::nullopt;
+    // A missing or local file is answered within a fraction of a
+    // millisecond; the display's events are read only in a longer wait,
+    // not in front of the frame the key is waiting for.
+    const SoundTime started = Steady::now();
+    const SoundTime displayWatched = started + kDisplayUnwatched;
+    const WatchEnd end = watch(Watchdog::forReading(started), [] { return Steady::now(); }, look,
+                               [&](SoundTime deadline) {
+                                   if (Steady::now() < displayWatched)
+                                       return waitForReadable(socket_, signalFd, std::min(deadline, displayWatched)) !=
+                                              News::Signal;
+                                   return waitForReadable(socket_, signalFd, deadline, watchedFd, onReadable) !=
+                                          News::Signal;
+                               });
+    if (end != WatchEnd::Over || answer != Answer::Ended || bytes.empty()) return std::nullopt;
     return bytes;
 }
 

@@ -11,10 +11,10 @@
 //
 // The process is started once, when the reader is made (before the window,
 // so that a sound costs no fork of the game), and takes every reading after
-// that: the paths and the write end of a fresh pipe come to it over a
-// socket, and it answers on the socket when it is done with a reading. It
-// is the game's only child, reaped when it ends (the game may be process 1
-// of a namespace, where no one else would), and it ends with the game.
+// that over a socket: the paths go to it, the file's bytes and the end of
+// the reading come back. It is the game's only child, reaped when it ends
+// (the game may be process 1 of a namespace, where no one else would), and
+// it ends with the game.
 #pragma once
 
 #include <sys/types.h>
@@ -49,16 +49,22 @@ public:
 private:
     // Starts the reading process; false when it can't be started.
     bool start();
-    // Takes the answers that came; true while a reading given up still hangs.
+    enum class Answer { Waiting, Ended, Gone };
+    // Takes what came on the socket: parts of the current reading go into
+    // bytes, those of readings given up are thrown away. Ended once the
+    // current reading has ended; Gone when the process has, or the file is
+    // too large.
+    Answer take(std::vector<unsigned char>* bytes);
+    // True while a reading given up still hangs.
     bool stillHangs();
     // Reaps the reading process, gone or made to go.
     void forget();
-    // Hands the process a reading into a new pipe; its read end, or -1.
-    int ask(const std::vector<std::string>& paths);
+    // Hands the process a reading; false when it can't take it.
+    bool ask(const std::vector<std::string>& paths);
 
     pid_t pid_ = -1;
-    int socket_ = -1;  // to the process: requests; from it: one byte per reading done
-    int asked_ = 0;    // readings handed over that it hasn't said it is done with
+    int socket_ = -1;  // to the process: requests; from it: the answers
+    int asked_ = 0;    // readings handed over whose end hasn't come
 };
 
 }  // namespace morvaine
