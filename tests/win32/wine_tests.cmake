@@ -12,9 +12,11 @@ set(wine_window_cases
     Scales/WineKeys.F1StartsPlayAndRightMovesThePorter/Scale2
     WineSound.AKeySentDuringTheSoundIsHandledAfterIt
     WineSound.AStoppedDeviceIsGivenUp
+    WineSound.AStalledSoundFileIsGivenUpAndACloseEndsTheGame
     Ways/WineEnd.EndsWithStatusZero/Esc
     Ways/WineEnd.EndsWithStatusZero/Close
     Ways/WineEnd.EndsWithStatusZero/CloseDuringSound
+    Ways/WineEnd.EndsWithStatusZero/AltF4DuringSound
     Ways/WineEnd.EndsWithStatusZero/SessionEndDuringSound
     Scales/WineReplay.StartAndQuitShowsTheReplayToolsFrames/Scale1
     Scales/WineReplay.StartAndQuitShowsTheReplayToolsFrames/Scale2
