@@ -63,7 +63,7 @@ struct SdlSound::Device {
 
     std::mutex mutex;  // guards what the audio callback shares
     Uint32 offset = 0;
-    std::uint64_t takes = 0;  // the calls that took samples
+    std::uint64_t takes = 0;    // the calls that took samples
     bool allDelivered = false;  // the last sample has gone to the device
     std::optional<Steady::time_point> started;
     bool stopping = false;
@@ -167,8 +167,8 @@ void SdlSound::playAndWait(std::string_view path) {
     // The last device closes beside the game after its sound; one that is
     // still closing after a while is stuck, and so is the sound.
     if (last_) {
-        const Closing closing =
-            waitForClose(kStalledDevice, now, [d = last_] { return d->closed.load(); }, waitForNewsOf(last_));
+        const Closing closing = waitForClose(
+            kStalledDevice, now, [d = last_] { return d->closed.load(); }, waitForNewsOf(last_));
         if (closing == Closing::Stuck) leftBehind = true;
         if (closing != Closing::Closed) return;
     }
@@ -196,7 +196,8 @@ void SdlSound::playAndWait(std::string_view path) {
     }
     SDL_DetachThread(thread);
     last_ = device;
-    watch(Watchdog::forDevice(now(), duration), now, [&device] { return device->look(); }, waitForNewsOf(device));
+    watch(
+        Watchdog::forDevice(now(), duration), now, [&device] { return device->look(); }, waitForNewsOf(device));
     device->stop();
 }
 

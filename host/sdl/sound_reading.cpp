@@ -191,14 +191,13 @@ std::optional<std::vector<unsigned char>> SoundFileReader::read(std::string_view
     // not in front of the frame the key is waiting for.
     const SoundTime started = Steady::now();
     const SoundTime displayWatched = started + kDisplayUnwatched;
-    const WatchEnd end = watch(Watchdog::forReading(started), [] { return Steady::now(); }, look,
-                               [&](SoundTime deadline) {
-                                   if (Steady::now() < displayWatched)
-                                       return waitForReadable(socket_, signalFd, std::min(deadline, displayWatched)) !=
-                                              News::Signal;
-                                   return waitForReadable(socket_, signalFd, deadline, watchedFd, onReadable) !=
-                                          News::Signal;
-                               });
+    const WatchEnd end = watch(
+        Watchdog::forReading(started), [] { return Steady::now(); }, look,
+        [&](SoundTime deadline) {
+            if (Steady::now() < displayWatched)
+                return waitForReadable(socket_, signalFd, std::min(deadline, displayWatched)) != News::Signal;
+            return waitForReadable(socket_, signalFd, deadline, watchedFd, onReadable) != News::Signal;
+        });
     if (end != WatchEnd::Over || answer != Answer::Ended || bytes.empty()) return std::nullopt;
     return bytes;
 }

@@ -41,9 +41,7 @@ public:
         return {start, kOpeningDevice, kStalledDevice, kOpeningDevice + soundLength + kStalledDevice};
     }
     // The reading of the sound file, started at start.
-    static Watchdog forReading(SoundTime start) {
-        return {start, kReadingStalled, kReadingStalled, kLongestReading};
-    }
+    static Watchdog forReading(SoundTime start) { return {start, kReadingStalled, kReadingStalled, kLongestReading}; }
 
     void stepped(SoundTime now) { giveUp_ = std::min(latest_, now + stall_); }
     SoundTime giveUp() const { return giveUp_; }
@@ -56,8 +54,8 @@ private:
 
 // What a look at the watched thing finds.
 struct Look {
-    bool over = false;            // done with: played, read, or failed for good
-    std::uint64_t progress = 0;   // grows with every step forward (an open, samples taken, bytes read)
+    bool over = false;                // done with: played, read, or failed for good
+    std::uint64_t progress = 0;       // grows with every step forward (an open, samples taken, bytes read)
     std::optional<SoundTime> endsAt;  // once known, the moment it will be over
 };
 

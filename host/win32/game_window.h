@@ -68,7 +68,7 @@ private:
     struct KeyDownHeld {
         std::uint16_t keyCode, shift;
     };
-    std::deque<KeyDownHeld> held_;  // taken during a sound, not yet handled
+    std::deque<KeyDownHeld> held_;       // taken during a sound, not yet handled
     const Compositor* shown_ = nullptr;  // what WM_PAINT repaints from
 };
 

@@ -65,7 +65,9 @@ std::optional<std::vector<unsigned char>> SoundReadingThread::read(std::string_v
     }
     const WatchEnd end = watch(
         Watchdog::forReading(now()), now,
-        [&reading] { return Look{reading->done, reading->read, std::nullopt}; },
+        [&reading] {
+            return Look{reading->done, reading->read, std::nullopt};
+        },
         [&](SoundTime deadline) { return waitForNews(reading->news, deadline, endAsked_); });
     if (end == WatchEnd::Over) return std::move(reading->bytes);
     hanging_ = reading;

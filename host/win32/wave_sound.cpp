@@ -100,9 +100,7 @@ void WaveSound::Playing::run() {
 
 // Played once the device says so; being opened and every change of the
 // position are steps forward.
-Look WaveSound::Playing::look() const {
-    return Look{done || failed, opened ? position + 1ull : 0ull, std::nullopt};
-}
+Look WaveSound::Playing::look() const { return Look{done || failed, opened ? position + 1ull : 0ull, std::nullopt}; }
 
 WaveSound::WaveSound(std::string besideDir, std::function<bool()> endAsked)
     : besideDir_(std::move(besideDir)), endAsked_(std::move(endAsked)), reader_(endAsked_) {}
@@ -132,8 +130,8 @@ void WaveSound::playAndWait(std::string_view path) {
     // The last device closes beside the game; one still closing after a
     // while is stuck, and so is the sound device.
     if (last_) {
-        const Closing closing =
-            waitForClose(kStalledDevice, now, [d = last_] { return d->closed.load(); }, waitForNewsOf(last_));
+        const Closing closing = waitForClose(
+            kStalledDevice, now, [d = last_] { return d->closed.load(); }, waitForNewsOf(last_));
         if (closing == Closing::Stuck) leftBehind = true;
         if (closing != Closing::Closed) return;
     }
@@ -152,8 +150,8 @@ void WaveSound::playAndWait(std::string_view path) {
     }
     last_ = playing;
     // The samples are cut to the longest sound the game plays.
-    watch(Watchdog::forDevice(now(), kLongestSound), now, [&playing] { return playing->look(); },
-          waitForNewsOf(playing));
+    watch(
+        Watchdog::forDevice(now(), kLongestSound), now, [&playing] { return playing->look(); }, waitForNewsOf(playing));
     SetEvent(playing->stopAsked);
 }
 

@@ -105,9 +105,8 @@ TEST(NoDevNull, TheLibrariesStayQuiet) {
     fs::create_directories(program.parent_path());
     fs::copy_file(MORVAINE_GAME, program, fs::copy_options::overwrite_existing);
     // Whatever audio SDL finds by itself, not the tests' disk driver.
-    session.startInstalledGame("/usr/bin/unshare",
-                               {"-m", "--kill-child", "sh", "-c", hide + " && exec env -u SDL_AUDIODRIVER \"$0\"",
-                                program.string()});
+    session.startInstalledGame("/usr/bin/unshare", {"-m", "--kill-child", "sh", "-c",
+                                                    hide + " && exec env -u SDL_AUDIODRIVER \"$0\"", program.string()});
     ASSERT_EQ(waitForFrame(session, startFrames()[0]), "");
     session.key("F1");
     ASSERT_TRUE(watchUntil(session, startFrames(), "starting picture").saw("starting picture"));

@@ -16,10 +16,10 @@ constexpr long long kNever = std::numeric_limits<long long>::max();
 
 // What the watched thing does, in ms from the start of the watch.
 struct Script {
-    long long firstStep = kNever;  // opened, or the first part read
-    long long stepEvery = 10;      // then a step this often
-    long long lastStep = kNever;   // until here
-    long long overAt = kNever;     // played or read
+    long long firstStep = kNever;    // opened, or the first part read
+    long long stepEvery = 10;        // then a step this often
+    long long lastStep = kNever;     // until here
+    long long overAt = kNever;       // played or read
     long long endsAtKnown = kNever;  // from here on the moment it will be over is known: endsAt
     long long endsAt = kNever;
     long long endAskedAt = kNever;  // a request to end comes
@@ -126,8 +126,8 @@ TEST_P(DeviceClose, IsWaitedForWithinItsBound) {
     const Closing result = waitForClose(
         kClosingAtTheEnd, now, [&] { return t >= c.closedAt; },
         [&](SoundTime deadline) {
-            t = std::min<long long>({std::chrono::duration_cast<milliseconds>(deadline - start).count(), c.closedAt,
-                          c.endAskedAt});
+            t = std::min<long long>(
+                {std::chrono::duration_cast<milliseconds>(deadline - start).count(), c.closedAt, c.endAskedAt});
             return t < c.endAskedAt;
         });
     EXPECT_EQ(result, c.result);
