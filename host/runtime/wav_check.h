@@ -14,11 +14,6 @@ inline constexpr std::uint32_t kLowestRate = 4000;     // Hz
 inline constexpr std::uint32_t kHighestRate = 384000;  // Hz
 // Far above any sound the game ships: a longer sound plays this long.
 inline constexpr std::chrono::seconds kLongestSound{10};
-// Every host that plays on a sound device gives it up when it takes no
-// samples for kStalledDevice, or is not open after kOpeningDevice (a sound
-// server may be slow to answer an open).
-inline constexpr std::chrono::milliseconds kStalledDevice{500};
-inline constexpr std::chrono::milliseconds kOpeningDevice{1000};
 
 // False when the file is not a WAVE file the game plays; else true, with
 // the data chunk's declared length cut to the bytes that follow it.

@@ -11,7 +11,7 @@
 #include <functional>
 #include <optional>
 
-#include "host/runtime/wav_check.h"
+#include "host/runtime/sound_device.h"
 
 namespace morvaine {
 
