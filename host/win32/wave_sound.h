@@ -2,14 +2,16 @@
 // returns once the device has played the last sample, and at once when the
 // file is missing, is not a WAV the game plays (wav_check.h) or there is no
 // sound device. A sound longer than the game's cap plays only that long.
-// The file is read within bounds (sound_reading_thread.h).
 //
-// The device is opened, fed and closed by a thread of its own, so that the
-// game never waits on it without a bound: a device that takes no samples
-// for a short time is given up silently and left to its thread, and so is
-// one that won't close; a close or the end of the session, noticed
-// meanwhile, stops the sound at once. Key-downs wait in their order until
-// the call returns.
+// Each sound has a thread of its own, which reads the file, then opens the
+// device, feeds it and closes it, so that the game never waits on either
+// without a bound (sound_watchdog.h): a file on a hung share or a stalled
+// mount that gives nothing for a second, or takes five, is given up as if
+// there were none, and while it still hangs the sound is skipped at once; a
+// device that takes no samples for a short time is given up silently, and
+// so is one that won't close. Either is left to its thread. A close, Alt+F4
+// or the end of the session, noticed meanwhile, ends the wait at once.
+// Key-downs wait in their order until the call returns.
 #pragma once
 
 #include <functional>
@@ -17,7 +19,6 @@
 #include <string>
 
 #include "host/runtime/runtime.h"
-#include "host/win32/sound_reading_thread.h"
 
 namespace morvaine {
 
@@ -42,7 +43,6 @@ public:
 private:
     std::string besideDir_;
     std::function<bool()> endAsked_;
-    SoundReadingThread reader_;
     std::shared_ptr<Playing> last_;  // the last sound, closed or closing
 };
 
