@@ -43,9 +43,6 @@ public:
                                                    int signalFd, int watchedFd,
                                                    const std::function<void()>& onReadable);
 
-    // The reading process, while there is one (for the tests).
-    pid_t process() const { return pid_; }
-
 private:
     // Starts the reading process; false when it can't be started.
     bool start();
