@@ -10,6 +10,9 @@
 namespace morvaine {
 namespace {
 
+// The most read at once.
+constexpr std::size_t kPart = std::size_t{1} << 16;
+
 // The path as UTF-16, for the wide API; empty when it isn't valid UTF-8.
 std::wstring widePath(const std::string& path) {
     if (path.empty() || path.size() > static_cast<std::size_t>(INT_MAX)) return {};
@@ -31,7 +34,8 @@ bool isRegularFile(HANDLE file) {
 
 }  // namespace
 
-std::optional<std::vector<unsigned char>> readRegularFile(const std::string& path, std::size_t maxBytes) {
+std::optional<std::vector<unsigned char>> readRegularFile(const std::string& path, std::size_t maxBytes,
+                                                          const std::function<void(std::size_t)>& onPart) {
     const std::wstring wide = widePath(path);
     if (wide.empty()) return std::nullopt;
     // Without FILE_FLAG_BACKUP_SEMANTICS a folder doesn't open. A named pipe
@@ -46,10 +50,11 @@ std::optional<std::vector<unsigned char>> readRegularFile(const std::string& pat
         std::vector<unsigned char> bytes(static_cast<std::size_t>(size.QuadPart));
         std::size_t got = 0;
         while (got < bytes.size()) {
-            const auto chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - got, std::size_t{1} << 30));
+            const auto chunk = static_cast<DWORD>(std::min(bytes.size() - got, kPart));
             DWORD read = 0;
             if (ReadFile(file, bytes.data() + got, chunk, &read, nullptr) == 0 || read == 0) break;
             got += read;
+            if (onPart) onPart(got);
         }
         bytes.resize(got);
         if (!bytes.empty()) result = std::move(bytes);

@@ -15,6 +15,7 @@
 #include "host/sdl/news_wait.h"
 #include "host/sdl/quiet_stderr.h"
 #include "host/sdl/sound_decode.h"
+#include "host/shell/sound_watchdog.h"
 
 namespace morvaine {
 
@@ -22,11 +23,6 @@ namespace {
 
 using Steady = std::chrono::steady_clock;
 using namespace std::chrono_literals;
-
-// How long the game's end waits for the last device to close beyond four of
-// its buffers (SDL drains it for two; 46 ms for the game's own sound). After
-// an ending signal it doesn't wait.
-constexpr auto kClosingAtTheEnd = 40ms;
 
 std::atomic<bool> leftBehind{false};
 
@@ -62,15 +58,18 @@ struct SdlSound::Device {
     DecodedSound sound;
     const int wake;  // eventfd: progress, opened, failed, closed
 
+    // What the watchdog (sound_watchdog.h) finds at a look.
+    Look look();
+
     std::mutex mutex;  // guards what the audio callback shares
     Uint32 offset = 0;
+    std::uint64_t takes = 0;    // the calls that took samples
     bool allDelivered = false;  // the last sample has gone to the device
     std::optional<Steady::time_point> started;
     bool stopping = false;
     std::condition_variable stopped;
 
     std::atomic<bool> opened{false}, failed{false}, closed{false};
-    std::atomic<long long> bufferUs{0};  // the opened device's buffer
 };
 
 namespace {
@@ -85,6 +84,7 @@ void feed(void* user, Uint8* stream, int len) {
         if (n > 0) SDL_memcpy(stream, d->sound.samples.get() + d->offset, n);
         if (n < want) SDL_memset(stream + n, d->sound.spec.silence, want - n);
         d->offset += n;
+        ++d->takes;
         if (d->offset == d->sound.length) d->allDelivered = true;
     }
     d->poke();
@@ -104,10 +104,9 @@ void SdlSound::Device::run() {
             SDL_AudioSpec have{};
             device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
             if (device != 0) {
-                sound.spec.silence = have.silence;
                 // SDL keeps the format asked for (no changes allowed) and
                 // converts where the hardware differs.
-                bufferUs = static_cast<long long>(want.samples) * 1000000 / want.freq;
+                sound.spec.silence = have.silence;
             }
         }
     }
@@ -129,31 +128,49 @@ void SdlSound::Device::run() {
     poke();
 }
 
+// The device has played once it has taken the last sample and the sound's
+// own length has passed since it started; being opened and every take of
+// samples are steps forward.
+Look SdlSound::Device::look() {
+    std::lock_guard lock(mutex);
+    Look l;
+    l.over = failed;
+    l.progress = opened ? takes + 1 : 0;
+    if (allDelivered) l.endsAt = *started + sound.duration;
+    return l;
+}
+
 bool SdlSound::deviceLeftBehind() { return leftBehind; }
 
+namespace {
+
+SoundTime now() { return Steady::now(); }
+
+}  // namespace
+
 SdlSound::~SdlSound() {
-    if (last_ && !last_->closed) {
-        const auto giveUp = signalled(signalFd_)
-                                ? Steady::now()
-                                : Steady::now() + kClosingAtTheEnd + 4 * std::chrono::microseconds(last_->bufferUs);
-        while (!last_->closed && Steady::now() < giveUp) waitForNews(last_->wake, -1, giveUp);
-        if (!last_->closed) leftBehind = true;
-    }
+    if (last_ && waitForClose(
+                     kClosingAtTheEnd, now, [d = last_] { return d->closed.load(); },
+                     [d = last_](SoundTime deadline) { return waitForNews(d->wake, -1, deadline) != News::Signal; }) !=
+                     Closing::Closed)
+        leftBehind = true;
     if (!leftBehind && SDL_WasInit(SDL_INIT_AUDIO) != 0) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 void SdlSound::playAndWait(std::string_view path) {
     if (signalled(signalFd_)) return;
+    const auto waitForNewsOf = [this](const std::shared_ptr<Device>& d) {
+        return [this, d](SoundTime deadline) {
+            return waitForNews(d->wake, signalFd_, deadline, watchedFd_, onReadable_) != News::Signal;
+        };
+    };
     // The last device closes beside the game after its sound; one that is
     // still closing after a while is stuck, and so is the sound.
-    if (last_ && !last_->closed) {
-        const auto giveUp = Steady::now() + kStalledDevice;
-        while (!last_->closed && Steady::now() < giveUp)
-            if (waitForNews(last_->wake, signalFd_, giveUp) == News::Signal) return;
-        if (!last_->closed) {
-            leftBehind = true;
-            return;
-        }
+    if (last_) {
+        const Closing closing = waitForClose(
+            kStalledDevice, now, [d = last_] { return d->closed.load(); }, waitForNewsOf(last_));
+        if (closing == Closing::Stuck) leftBehind = true;
+        if (closing != Closing::Closed) return;
     }
     last_.reset();
 
@@ -179,25 +196,8 @@ void SdlSound::playAndWait(std::string_view path) {
     }
     SDL_DetachThread(thread);
     last_ = device;
-
-    // The sound has played when the device has taken its last sample and
-    // the sound's own length has passed since the device started. A device
-    // that goes quiet is given up; a slow one too, at the latest.
-    const auto latest = Steady::now() + kOpeningDevice + duration + kStalledDevice;
-    auto giveUp = Steady::now() + kOpeningDevice;
-    for (;;) {
-        std::optional<Steady::time_point> end;
-        {
-            std::lock_guard lock(device->mutex);
-            if (device->allDelivered) end = *device->started + duration;
-        }
-        const auto now = Steady::now();
-        if (device->failed || (end && now >= *end) || now >= giveUp) break;
-        const News news =
-            waitForNews(device->wake, signalFd_, end ? std::min(*end, giveUp) : giveUp, watchedFd_, onReadable_);
-        if (news == News::Signal) break;
-        if (news == News::Some && device->opened) giveUp = std::min(latest, Steady::now() + kStalledDevice);
-    }
+    watch(
+        Watchdog::forDevice(now(), duration), now, [&device] { return device->look(); }, waitForNewsOf(device));
     device->stop();
 }
 

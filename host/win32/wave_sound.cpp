@@ -11,8 +11,12 @@
 #include <thread>
 #include <vector>
 
+#include "host/runtime/regular_file.h"
 #include "host/runtime/sound_device.h"
 #include "host/runtime/sound_file.h"
+#include "host/runtime/wav_layout.h"
+#include "host/shell/sound_watchdog.h"
+#include "host/win32/wait_for_news.h"
 #include "host/win32/wave_samples.h"
 
 namespace morvaine {
@@ -20,10 +24,7 @@ namespace morvaine {
 namespace {
 
 using Steady = std::chrono::steady_clock;
-using namespace std::chrono_literals;
 
-// How long the game waits for a stopped sound's device to close.
-constexpr auto kClosing = 200ms;
 // How often the position is looked at.
 constexpr DWORD kLookEveryMs = 20;
 
@@ -31,10 +32,10 @@ std::atomic<bool> leftBehind{false};
 
 }  // namespace
 
-// Shared by the game's thread and the device's; lives until both are done.
+// Shared by the game's thread and the sound's; lives until both are done.
 struct WaveSound::Playing {
-    explicit Playing(WaveSamples s)
-        : samples(std::move(s)),
+    explicit Playing(std::vector<std::string> places)
+        : paths(std::move(places)),
           news(CreateEventW(nullptr, FALSE, FALSE, nullptr)),
           stopAsked(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
     ~Playing() {
@@ -44,18 +45,48 @@ struct WaveSound::Playing {
     Playing(const Playing&) = delete;
     Playing& operator=(const Playing&) = delete;
 
-    // The device's thread: open, write, watch until done or told to stop, close.
+    // The sound's thread: read the file, then play it unless told to stop.
     void run();
+    // Open, write, watch until done or told to stop, close.
+    void play();
     void tell() const { SetEvent(news); }
+    // What the watchdogs (sound_watchdog.h) find at a look: at the reading,
+    // then at the device.
+    Look reading() const { return Look{readDone, bytesRead, std::nullopt}; }
+    Look look() const;
 
+    const std::vector<std::string> paths;  // where the file is looked for, in order
     WaveSamples samples;
-    HANDLE news;       // auto-reset: opened, progress, done, failed, closed
+    HANDLE news;       // auto-reset: a part read, read, opened, progress, done, failed, closed
     HANDLE stopAsked;  // manual-reset: the game has stopped waiting
+    std::atomic<std::size_t> bytesRead{0};
+    std::atomic<bool> readDone{false};  // samples hold what the file gives, or failed is set
     std::atomic<bool> opened{false}, done{false}, failed{false}, closed{false};
     std::atomic<DWORD> position{0};  // bytes played
 };
 
 void WaveSound::Playing::run() {
+    std::optional<std::vector<unsigned char>> file;
+    for (const std::string& path : paths) {
+        file = readRegularFile(path, kLargestSoundFile, [this](std::size_t got) {
+            bytesRead = got;
+            tell();
+        });
+        if (file) break;
+    }
+    std::optional<WaveSamples> s;
+    if (file) s = waveSamples(std::move(*file));
+    if (s) samples = std::move(*s);
+    failed = !s;
+    readDone = true;  // after the samples, which the game's thread looks at once it sees this
+    tell();
+    // Given up while it read, or nothing to play.
+    if (!failed && WaitForSingleObject(stopAsked, 0) != WAIT_OBJECT_0) play();
+    closed = true;
+    tell();
+}
+
+void WaveSound::Playing::play() {
     HWAVEOUT device = nullptr;
     const HANDLE deviceNews = CreateEventW(nullptr, FALSE, FALSE, nullptr);
     const auto* format = reinterpret_cast<const WAVEFORMATEX*>(samples.format.data());
@@ -63,8 +94,6 @@ void WaveSound::Playing::run() {
                                    CALLBACK_EVENT) != MMSYSERR_NOERROR) {
         if (deviceNews) CloseHandle(deviceNews);
         failed = true;
-        closed = true;
-        tell();
         return;
     }
     WAVEHDR header{};
@@ -94,57 +123,56 @@ void WaveSound::Playing::run() {
     if (prepared) waveOutUnprepareHeader(device, &header, sizeof header);
     waveOutClose(device);
     CloseHandle(deviceNews);
-    closed = true;
-    tell();
 }
+
+// Played once the device says so; being opened and every change of the
+// position are steps forward.
+Look WaveSound::Playing::look() const { return Look{done || failed, opened ? position + 1ull : 0ull, std::nullopt}; }
 
 WaveSound::WaveSound(std::string besideDir, std::function<bool()> endAsked)
     : besideDir_(std::move(besideDir)), endAsked_(std::move(endAsked)) {}
 
 namespace {
 
-// Waits for the device's news or a message that may ask to end, until the
-// deadline; keys are not looked at. False once the game is to end.
-bool waitForNews(HANDLE news, Steady::time_point deadline, const std::function<bool()>& endAsked) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Steady::now()).count();
-    MsgWaitForMultipleObjectsEx(1, &news, static_cast<DWORD>(std::max<long long>(left, 0)),
-                                QS_SENDMESSAGE | QS_POSTMESSAGE, 0);
-    return !endAsked();
-}
+SoundTime now() { return Steady::now(); }
 
 }  // namespace
 
 WaveSound::~WaveSound() {
-    if (last_ && !last_->closed) {
-        SetEvent(last_->stopAsked);
-        const auto giveUp = Steady::now() + kClosing;
-        while (!last_->closed && Steady::now() < giveUp) WaitForSingleObject(last_->news, kLookEveryMs);
-        if (!last_->closed) leftBehind = true;
-    }
+    if (!last_) return;
+    SetEvent(last_->stopAsked);
+    if (!last_->readDone) return;  // still held by its file, and left behind already
+    const Closing closing = waitForClose(
+        kClosingAtTheEnd, now, [d = last_] { return d->closed.load(); },
+        // The game has ended: no message is looked at any more.
+        [d = last_](SoundTime deadline) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Steady::now()).count();
+            WaitForSingleObject(d->news, static_cast<DWORD>(std::max<long long>(left, 0)));
+            return true;
+        });
+    if (closing != Closing::Closed) leftBehind = true;
 }
 
 bool WaveSound::deviceLeftBehind() { return leftBehind; }
 
 void WaveSound::playAndWait(std::string_view path) {
     if (endAsked_()) return;
-    // The last device closes beside the game; one still closing after a
-    // while is stuck, and so is the sound device.
-    if (last_ && !last_->closed) {
-        const auto giveUp = Steady::now() + kStalledDevice;
-        while (!last_->closed && Steady::now() < giveUp)
-            if (!waitForNews(last_->news, giveUp, endAsked_)) return;
-        if (!last_->closed) {
-            leftBehind = true;
-            return;
-        }
+    const auto waitForNewsOf = [this](const std::shared_ptr<Playing>& p) {
+        return [this, p](SoundTime deadline) { return waitForNews(p->news, deadline, endAsked_); };
+    };
+    if (last_) {
+        // A reading that still hangs would hang on the same share.
+        if (!last_->readDone) return;
+        // The last device closes beside the game; one still closing after a
+        // while is stuck, and so is the sound device.
+        const Closing closing = waitForClose(
+            kStalledDevice, now, [d = last_] { return d->closed.load(); }, waitForNewsOf(last_));
+        if (closing == Closing::Stuck) leftBehind = true;
+        if (closing != Closing::Closed) return;
     }
     last_.reset();
 
-    std::optional<std::vector<unsigned char>> file = readSoundFile(path, besideDir_);
-    if (!file) return;
-    std::optional<WaveSamples> samples = waveSamples(std::move(*file));
-    if (!samples) return;
-    auto playing = std::make_shared<Playing>(std::move(*samples));
+    auto playing = std::make_shared<Playing>(soundSearchPaths(path, besideDir_));
     if (!playing->news || !playing->stopAsked) return;
     try {
         std::thread([playing] { playing->run(); }).detach();
@@ -152,18 +180,17 @@ void WaveSound::playAndWait(std::string_view path) {
         return;
     }
     last_ = playing;
-
-    // Played once the device says so; given up when it goes quiet.
-    auto giveUp = Steady::now() + kOpeningDevice;
-    DWORD lastPosition = 0;
-    for (;;) {
-        if (playing->done || playing->failed || Steady::now() >= giveUp) break;
-        if (!waitForNews(playing->news, giveUp, endAsked_)) break;
-        if (playing->position != lastPosition) {
-            lastPosition = playing->position;
-            giveUp = Steady::now() + kStalledDevice;
-        }
-    }
+    // The file is read first, then played; each is given up when it stops
+    // moving on. The samples are cut to the longest sound the game plays.
+    const WatchEnd read = watch(
+        Watchdog::forReading(now()), now, [&playing] { return playing->reading(); }, waitForNewsOf(playing));
+    // Left to its read, the thread holds the program's end, which mustn't
+    // wait for it.
+    if (read != WatchEnd::Over && !playing->readDone) leftBehind = true;
+    if (read == WatchEnd::Over && !playing->failed)
+        watch(
+            Watchdog::forDevice(now(), kLongestSound), now, [&playing] { return playing->look(); },
+            waitForNewsOf(playing));
     SetEvent(playing->stopAsked);
 }
 

@@ -3,12 +3,15 @@
 // file is missing, is not a WAV the game plays (wav_layout.h) or there is no
 // sound device. A sound longer than the game's cap plays only that long.
 //
-// The device is opened, fed and closed by a thread of its own, so that the
-// game never waits on it without a bound: a device that takes no samples
-// for a short time is given up silently and left to its thread, and so is
-// one that won't close; a close or the end of the session, noticed
-// meanwhile, stops the sound at once. Key-downs wait in their order until
-// the call returns.
+// Each sound has a thread of its own, which reads the file, then opens the
+// device, feeds it and closes it, so that the game never waits on either
+// without a bound (sound_watchdog.h): a file on a hung share or a stalled
+// mount that gives nothing for a second, or takes five, is given up as if
+// there were none, and while it still hangs the sound is skipped at once; a
+// device that takes no samples for a short time is given up silently, and
+// so is one that won't close. Either is left to its thread. A close, Alt+F4
+// or the end of the session, noticed meanwhile, ends the wait at once.
+// Key-downs wait in their order until the call returns.
 #pragma once
 
 #include <functional>
@@ -30,8 +33,9 @@ public:
     WaveSound& operator=(const WaveSound&) = delete;
     void playAndWait(std::string_view path) override;
 
-    // True once a device was left behind, stuck: the program must then end
-    // without the C runtime's and the DLLs' ends, which could wait for it.
+    // True once a device or a reading of the sound file was left behind,
+    // stuck: the program must then end without the C runtime's and the
+    // DLLs' ends, which could wait for it.
     static bool deviceLeftBehind();
 
     struct Playing;  // one sound on the device, shared with its thread

@@ -13,6 +13,8 @@ namespace morvaine {
 namespace {
 
 constexpr wchar_t kClassName[] = L"MorvaineGame";
+// Posted to the window after a sound: handle the key-downs it held.
+constexpr UINT kHandleHeldKeys = WM_APP;
 
 // The compositor's frame as the DIB it is: 32-bit, top-down rows.
 BITMAPINFO frameInfo() {
@@ -126,6 +128,17 @@ bool Win32Window::pumpEndRequests() {
                 DispatchMessageW(&m);
         }
     }
+    // Alt+F4 is a key-down among the others: they are all taken, in order,
+    // each with the Shift/Ctrl/Alt state of its moment, which taking it
+    // sets; the releases and characters mean nothing to the game.
+    const bool holding = !held_.empty();
+    while (PeekMessageW(&m, window_, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE)) {
+        if (m.message != WM_KEYDOWN && m.message != WM_SYSKEYDOWN) continue;
+        if (m.message == WM_SYSKEYDOWN && m.wParam == VK_F4) endAsked_ = true;
+        held_.push_back({static_cast<std::uint16_t>(m.wParam), keyMask()});
+    }
+    // Posted messages come before input: the held keys before later ones.
+    if (!holding && !held_.empty()) PostMessageW(window_, kHandleHeldKeys, 0, 0);
     return endAsked_;
 }
 
@@ -154,6 +167,15 @@ LRESULT Win32Window::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;  // F10 and Alt open no system menu
     case WM_SYSKEYUP:
     case WM_SYSCHAR: return 0;
+    case kHandleHeldKeys:
+        // A key may play a sound, which holds the keys that come meanwhile
+        // behind these.
+        while (!held_.empty() && !endAsked_) {
+            const KeyDownHeld k = held_.front();
+            held_.pop_front();
+            if (onKey_) onKey_(k.keyCode, k.shift);
+        }
+        return 0;
     case WM_SYSCOMMAND:
         if ((wParam & 0xFFF0) == SC_CLOSE) {
             endAsked_ = true;

@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -46,8 +47,9 @@ public:
     // True once a close or the end of the session was asked for.
     bool endAsked() const { return endAsked_; }
     // While a sound plays: handles only what asks the game to end (a close,
-    // the end of the session), leaving the key-downs waiting in their order.
-    // Tells whether the game is to end.
+    // Alt+F4, the end of the session); the key-downs are taken off the
+    // queue to wait in their order, and are handled after the sound, before
+    // any later message. Tells whether the game is to end.
     bool pumpEndRequests();
 
     HWND handle() const { return window_; }
@@ -63,6 +65,10 @@ private:
     int scale_ = 1;
     KeyDown onKey_;
     bool endAsked_ = false;
+    struct KeyDownHeld {
+        std::uint16_t keyCode, shift;
+    };
+    std::deque<KeyDownHeld> held_;       // taken during a sound, not yet handled
     const Compositor* shown_ = nullptr;  // what WM_PAINT repaints from
 };
 

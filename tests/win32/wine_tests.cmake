@@ -17,9 +17,11 @@ set(wine_window_cases
     Files/WineSoundFile.PlaysForAsLongAsItsCheckedLayoutSays/TwoSecondsThatPlay
     Files/WineSoundFile.PlaysForAsLongAsItsCheckedLayoutSays/NoChannel
     Files/WineSoundFile.PlaysForAsLongAsItsCheckedLayoutSays/AMinuteWhoseByteRateLies
+    WineSound.AStalledSoundFileIsGivenUpAndACloseEndsTheGame
     Ways/WineEnd.EndsWithStatusZero/Esc
     Ways/WineEnd.EndsWithStatusZero/Close
     Ways/WineEnd.EndsWithStatusZero/CloseDuringSound
+    Ways/WineEnd.EndsWithStatusZero/AltF4DuringSound
     Ways/WineEnd.EndsWithStatusZero/SessionEndDuringSound
     Scales/WineReplay.StartAndQuitShowsTheReplayToolsFrames/Scale1
     Scales/WineReplay.StartAndQuitShowsTheReplayToolsFrames/Scale2

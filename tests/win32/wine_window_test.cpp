@@ -11,6 +11,7 @@
 
 #include "scene/sizes.h"
 #include "tests/win32/wine_game.h"
+#include "tests/window/stalling_mount.h"
 #include "tests/window/step_frames.h"
 
 namespace morvaine::window_test {
@@ -225,10 +226,48 @@ INSTANTIATE_TEST_SUITE_P(
                                 milliseconds(9900), milliseconds(25000)}),
     [](const auto& p) { return std::string(p.param.name); });
 
+// The sound file on a mount whose reads stall for half a minute (a network
+// share gone quiet): F1 goes on without the sound after a short wait, and a
+// close two seconds after F1 ends the game at once. Its window goes at
+// once; the process itself can go only once the stalled read lets its
+// thread go, which the end of the file system does here.
+TEST(WineSound, AStalledSoundFileIsGivenUpAndACloseEndsTheGame) {
+    SKIP_WITHOUT_FUSE();
+    Session session;
+    StallingMount mount(session.soundPath().parent_path(), session.folder() / "fuse.log");
+    ASSERT_EQ(mount.error(), "");
+    startWindowsGame(session, {"--scale", "1"});
+    ASSERT_EQ(waitForFrame(session, {"power-on display", GameModel::powerOn(), {0}}), "");
+
+    const TimePoint pressed = SteadyClock::now();
+    session.key("F1");
+    ASSERT_TRUE(mount.readStarted()) << "the game didn't read the sound file";
+    EXPECT_EQ(waitForFrame(session, {"starting picture", GameModel::startingPicture(), {1}}, milliseconds(6000)), "")
+        << "the game still waited for the file";
+    const auto sincePressed = [&] {
+        return std::chrono::duration_cast<milliseconds>(SteadyClock::now() - pressed).count();
+    };
+    std::printf("the starting picture came %lld ms after F1\n", static_cast<long long>(sincePressed()));
+
+    std::this_thread::sleep_until(pressed + milliseconds(2000));
+    const TimePoint asked = SteadyClock::now();
+    askToClose(session);
+    const TimePoint deadline = asked + milliseconds(3000);
+    while (!session.windowGone() && session.game().running() && SteadyClock::now() < deadline)
+        std::this_thread::sleep_for(milliseconds(10));
+    const TimePoint gone = SteadyClock::now();
+    EXPECT_LT(gone, deadline) << "the close didn't end the game: its window is still there";
+    std::printf("the window went %lld ms after the close\n",
+                static_cast<long long>(std::chrono::duration_cast<milliseconds>(gone - asked).count()));
+    mount.end();
+    ASSERT_TRUE(session.game().waitExit(kEventually)) << "the game didn't end";
+    EXPECT_EQ(session.game().exitCode(), 0) << session.gameErrors();
+}
+
 // Esc ends the game after its sound with status 0; a close asked for by the
-// window system, and the end of the Windows session, end it with status 0,
-// also in the middle of a long sound.
-enum class Ending { Esc, Close, CloseDuringSound, SessionEndDuringSound };
+// window system, Alt+F4, and the end of the Windows session, end it with
+// status 0, also in the middle of a long sound.
+enum class Ending { Esc, Close, CloseDuringSound, AltF4DuringSound, SessionEndDuringSound };
 
 class WineEnd : public ::testing::TestWithParam<Ending> {};
 
@@ -237,7 +276,8 @@ TEST_P(WineEnd, EndsWithStatusZero) {
     Session session;
     std::optional<PrivatePulse> pulse;
     std::vector<std::string> env;
-    const bool duringSound = ending == Ending::CloseDuringSound || ending == Ending::SessionEndDuringSound;
+    const bool duringSound = ending == Ending::CloseDuringSound || ending == Ending::AltF4DuringSound ||
+                             ending == Ending::SessionEndDuringSound;
     if (duringSound) {
         pulse.emplace(session.folder());
         env.push_back(pulse->serverVariable());
@@ -250,12 +290,15 @@ TEST_P(WineEnd, EndsWithStatusZero) {
     case Ending::Esc: session.key("Escape"); break;
     case Ending::Close: askToClose(session); break;
     case Ending::CloseDuringSound:
+    case Ending::AltF4DuringSound:
     case Ending::SessionEndDuringSound:
         session.key("F1");
         std::this_thread::sleep_for(milliseconds(500));
         asked = SteadyClock::now();
         if (ending == Ending::CloseDuringSound)
             askToClose(session);
+        else if (ending == Ending::AltF4DuringSound)
+            session.key("alt+F4");
         else
             endWindowsSession(session);
         break;
@@ -270,12 +313,13 @@ TEST_P(WineEnd, EndsWithStatusZero) {
 
 INSTANTIATE_TEST_SUITE_P(Ways, WineEnd,
                          ::testing::Values(Ending::Esc, Ending::Close, Ending::CloseDuringSound,
-                                           Ending::SessionEndDuringSound),
+                                           Ending::AltF4DuringSound, Ending::SessionEndDuringSound),
                          [](const auto& p) {
                              switch (p.param) {
                              case Ending::Esc: return std::string("Esc");
                              case Ending::Close: return std::string("Close");
                              case Ending::CloseDuringSound: return std::string("CloseDuringSound");
+                             case Ending::AltF4DuringSound: return std::string("AltF4DuringSound");
                              case Ending::SessionEndDuringSound: return std::string("SessionEndDuringSound");
                              }
                              return std::string();

@@ -5,74 +5,19 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <string.h>
-#include <sys/stat.h>
 
 #include <thread>
 
+#include "tests/window/stalling_mount.h"
 #include "tests/window/window_fixture.h"
 
 namespace morvaine::window_test {
 namespace {
 
-constexpr int kStallSeconds = 30;
 // Bounds for a loaded machine and the sanitized build; the figures are
 // printed. The game gives a read up after a second without progress.
 constexpr milliseconds kAtOnce{3000};
 constexpr milliseconds kGivenUp{6000};
-
-// The file system of tests/window/stalling_fs.py mounted on a folder, which
-// then holds move.wav; unmounted at the end, its stalled reads failed.
-class StallingMount {
-public:
-    explicit StallingMount(const fs::path& mountPoint, const fs::path& log) : mountPoint_(mountPoint), log_(log) {
-        fs::create_directories(mountPoint);
-        Child::Options o;
-        o.argv = {MORVAINE_SYSTEM_PYTHON, MORVAINE_STALLING_FS,          mountPoint.string(),
-                  MORVAINE_SOUND_FILE,    std::to_string(kStallSeconds), log.string()};
-        o.env = environmentWithout({});
-        o.err = log.string() + ".err";
-        server_ = std::make_unique<Child>(o);
-        struct stat parent {};
-        ::stat(mountPoint.parent_path().c_str(), &parent);
-        const TimePoint deadline = SteadyClock::now() + kEventually;
-        for (;;) {
-            struct stat here {};
-            if (::stat(mountPoint.c_str(), &here) == 0 && here.st_dev != parent.st_dev) break;
-            if (!server_->running() || SteadyClock::now() > deadline) {
-                error_ = "the FUSE file system wasn't mounted: " + readFile(o.err);
-                return;
-            }
-            std::this_thread::sleep_for(milliseconds(10));
-        }
-    }
-    ~StallingMount() {
-        // Its end fails every read still waiting; then the mount goes.
-        server_.reset();
-        Child::Options o;
-        o.argv = {MORVAINE_FUSERMOUNT, "-u", "-z", mountPoint_.string()};
-        o.env = environmentWithout({});
-        Child unmount(o);
-        unmount.waitExit(kEventually);
-    }
-    StallingMount(const StallingMount&) = delete;
-    StallingMount& operator=(const StallingMount&) = delete;
-
-    const std::string& error() const { return error_; }
-    // Waits until a read of the file has started, and stalls.
-    bool readStarted() const {
-        const TimePoint deadline = SteadyClock::now() + kEventually;
-        while (readFile(log_).find("read") == std::string::npos) {
-            if (SteadyClock::now() > deadline) return false;
-            std::this_thread::sleep_for(milliseconds(2));
-        }
-        return true;
-    }
-
-private:
-    fs::path mountPoint_, log_;
-    std::unique_ptr<Child> server_;
-    std::string error_;
-};
 
 const Expected& powerOn() {
     static const Expected frame{"power-on display", GameModel::powerOn(), {0}};
@@ -80,9 +25,6 @@ const Expected& powerOn() {
 }
 
 long long msSince(TimePoint t) { return std::chrono::duration_cast<milliseconds>(SteadyClock::now() - t).count(); }
-
-#define SKIP_WITHOUT_FUSE() \
-    if (!fs::exists("/dev/fuse")) GTEST_SKIP() << "this machine has no /dev/fuse"
 
 TEST(StalledSoundFile, F1GoesOnWithoutTheSoundAndEscEndsAtOnce) {
     SKIP_WITHOUT_FUSE();
