@@ -11,7 +11,7 @@ SOURCES = git ls-files --cached --others --exclude-standard -- '*.cpp' '*.h'
 .PHONY: help check lint-web format-web deps build build-ci build-sanitize build-release build-core play test test-ci test-sanitize \
         format format-check tidy bench bench-short pictures icons sound package clean \
         fuzz fuzz-short soak flood valgrind \
-        web serve-web dist-web windows test-windows
+        web serve-web dist-web windows test-windows libretro test-libretro
 
 help: ## list these targets
 	@echo "make TARGET, where TARGET is one of:"
@@ -49,6 +49,10 @@ web: ## build the browser game into build/web
 windows: ## the Windows game, cross-built with mingw-w64, in build-windows: morvaine.exe, its zip and installer
 	$(call PRESET_BUILD,windows)
 
+# The libretro core: build-libretro holds morvaine_libretro.so and its .info.
+libretro: ## the libretro core for RetroArch and its .info, in build-libretro
+	$(call PRESET_BUILD,libretro)
+
 WEB_PORT ?= 8789
 serve-web: web ## serve build/web on 127.0.0.1 (WEB_PORT, 8789 unless told)
 	@echo "Morvaine in the browser: http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C stops the server)"
@@ -62,8 +66,8 @@ play: deps build ## install what is missing, build the game and play it
 
 test: deps ## what CI runs: install, check the layout and lint, build every way, run every test, fuzz, tidy
 	$(MAKE) format-check lint-web
-	$(MAKE) build-ci build-sanitize build-core web windows
-	$(MAKE) test-ci test-sanitize test-windows
+	$(MAKE) build-ci build-sanitize build-core web windows libretro
+	$(MAKE) test-ci test-sanitize test-windows test-libretro
 	$(MAKE) fuzz-short
 	$(MAKE) tidy
 
@@ -72,6 +76,9 @@ test-ci: ## the tests of build-ci (browser ones included)
 
 test-sanitize: ## the tests of build-sanitize
 	ctest --preset sanitize -j $(JOBS)
+
+test-libretro: ## the libretro core's tests: its own frontend and RetroArch
+	ctest --preset libretro -j $(JOBS)
 
 test-windows: ## the Windows build's tests, under Wine, each run in a prefix of its own
 	ctest --preset windows -j $(JOBS)
@@ -134,4 +141,4 @@ valgrind: build ## a delivery cycle through the real window under valgrind
 	sh tests/valgrind/run.sh build
 
 clean: ## remove every build folder
-	rm -rf build build-ci build-sanitize build-release build-core build-package build-fuzz build-web build-windows
+	rm -rf build build-ci build-sanitize build-release build-core build-package build-fuzz build-web build-windows build-libretro

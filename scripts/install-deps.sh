@@ -21,6 +21,7 @@ packages="
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix wine64 nsis dpkg-dev zip unzip googletest
   pulseaudio
+  retroarch retroarch-dev
 "
 # Node.js and npm may come from elsewhere than Debian; Debian's only when missing.
 command -v node >/dev/null 2>&1 || packages="$packages nodejs"
