@@ -71,6 +71,7 @@ void sendFrame() {
 void describeInput() {
     static const std::vector<std::string> names = [] {
         std::vector<std::string> n;
+        n.reserve(kPadKeys.size());
         for (const PadKey& k : kPadKeys) n.push_back(buttonName(k.id));
         return n;
     }();

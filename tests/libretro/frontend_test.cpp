@@ -127,6 +127,7 @@ std::vector<Press> lay(const std::vector<ScriptEvent>& events, Route route) {
 
 std::vector<ScriptEvent> asEvents(const std::vector<Press>& presses) {
     std::vector<ScriptEvent> events;
+    events.reserve(presses.size());
     for (const Press& p : presses) events.push_back({frameTime(p.frame), p.keyCode, p.shift});
     return events;
 }
@@ -183,9 +184,9 @@ Script readScript(const std::string& name) {
 
 class Core : public testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(core.start({})); }
-    void TearDown() override { core.stop(); }
-    LoadedCore& core = LoadedCore::instance();
+    void SetUp() override { ASSERT_TRUE(core_.start({})); }
+    void TearDown() override { core_.stop(); }
+    LoadedCore& core_ = LoadedCore::instance();
 };
 
 // ---- The golden replays, through the pad and through the keyboard.
@@ -201,9 +202,9 @@ TEST_P(Replays, GiveTheReplayToolsChangesAndFrames) {
     const std::vector<Press> presses = lay(script.events, GetParam().route);
     const std::uint64_t last = frameAt(script.until);
     const Reference expected = referenceFor(asEvents(presses), last);
-    const Played got = play(core, presses, 0, last);
+    const Played got = play(core_, presses, 0, last);
 
-    EXPECT_EQ(core.flagChanges(), expected.changes);
+    EXPECT_EQ(core_.flagChanges(), expected.changes);
     std::size_t held = 0;
     for (std::uint64_t n = 0; n <= last; ++n) {
         if (got.sounding[n]) {
@@ -223,7 +224,7 @@ TEST_P(Replays, GiveTheReplayToolsChangesAndFrames) {
     }
     // A sound covers 120 ms: 7.2 frames, so 8 with samples in them.
     EXPECT_EQ(held % 8, 0u);
-    EXPECT_EQ(core.shutdownAsked(),
+    EXPECT_EQ(core_.shutdownAsked(),
               std::any_of(presses.begin(), presses.end(), [](const Press& p) { return p.keyCode == kKeyEscape; }));
 }
 
@@ -260,23 +261,23 @@ class SaveStates : public Core, public testing::WithParamInterface<Moment> {};
 TEST_P(SaveStates, PutBackAndPlayedAgainGiveTheSameFramesAudioAndEnd) {
     const std::vector<Press> presses = longPlay();
     const std::uint64_t at = GetParam().frame, last = frameAt(13000);
-    play(core, presses, 0, at);
-    const std::vector<unsigned char> state = core.save();
-    ASSERT_EQ(state.size(), core.api().serializeSize());
-    core.clearFlagChanges();
-    const Played first = play(core, presses, at + 1, last);
-    const std::string firstChanges = core.flagChanges();
-    const bool firstEnded = core.shutdownAsked();
-    const std::vector<unsigned char> firstEnd = core.save();
+    play(core_, presses, 0, at);
+    const std::vector<unsigned char> state = core_.save();
+    ASSERT_EQ(state.size(), core_.api().serializeSize());
+    core_.clearFlagChanges();
+    const Played first = play(core_, presses, at + 1, last);
+    const std::string firstChanges = core_.flagChanges();
+    const bool firstEnded = core_.shutdownAsked();
+    const std::vector<unsigned char> firstEnd = core_.save();
 
-    ASSERT_TRUE(core.load(state));
-    core.clearFlagChanges();
-    const Played again = play(core, presses, at + 1, last);
+    ASSERT_TRUE(core_.load(state));
+    core_.clearFlagChanges();
+    const Played again = play(core_, presses, at + 1, last);
     EXPECT_EQ(again.frames, first.frames);
     EXPECT_EQ(again.audio, first.audio);
-    EXPECT_EQ(core.flagChanges(), firstChanges);
-    EXPECT_EQ(core.shutdownAsked(), firstEnded);
-    EXPECT_EQ(core.save(), firstEnd);
+    EXPECT_EQ(core_.flagChanges(), firstChanges);
+    EXPECT_EQ(core_.shutdownAsked(), firstEnded);
+    EXPECT_EQ(core_.save(), firstEnd);
     EXPECT_FALSE(again.dupes.front()) << "the first frame after a state is put back is sent whole";
 }
 
@@ -327,16 +328,16 @@ class RefusedStates : public Core, public testing::WithParamInterface<Damage> {}
 TEST_P(RefusedStates, AreRefusedAndTheGameGoesOnAsIfNothingHappened) {
     const std::vector<Press> presses = longPlay();
     const std::uint64_t at = frameAt(2700), last = frameAt(5200);
-    play(core, presses, 0, at);
-    const std::vector<unsigned char> good = core.save();
+    play(core_, presses, 0, at);
+    const std::vector<unsigned char> good = core_.save();
     std::vector<unsigned char> bad = good;
     GetParam().apply(bad);
 
-    EXPECT_FALSE(core.load(bad));
-    EXPECT_EQ(core.save(), good) << "a refused state changed the game";
-    const Played after = play(core, presses, at + 1, last);
-    ASSERT_TRUE(core.load(good));
-    const Played expected = play(core, presses, at + 1, last);
+    EXPECT_FALSE(core_.load(bad));
+    EXPECT_EQ(core_.save(), good) << "a refused state changed the game";
+    const Played after = play(core_, presses, at + 1, last);
+    ASSERT_TRUE(core_.load(good));
+    const Played expected = play(core_, presses, at + 1, last);
     EXPECT_EQ(after.frames, expected.frames);
     EXPECT_EQ(after.audio, expected.audio);
 }
@@ -345,10 +346,10 @@ INSTANTIATE_TEST_SUITE_P(Damages, RefusedStates, testing::ValuesIn(kDamages),
                          [](const testing::TestParamInfo<Damage>& d) { return std::string(d.param.name); });
 
 TEST_F(Core, StateIsSmallAndFixed) {
-    EXPECT_LE(core.api().serializeSize(), 1024u);
-    const std::vector<unsigned char> a = core.save();
-    core.runFrame(1u << RETRO_DEVICE_ID_JOYPAD_START);
-    EXPECT_EQ(core.save().size(), a.size());
+    EXPECT_LE(core_.api().serializeSize(), 1024u);
+    const std::vector<unsigned char> a = core_.save();
+    core_.runFrame(1u << RETRO_DEVICE_ID_JOYPAD_START);
+    EXPECT_EQ(core_.save().size(), a.size());
 }
 
 // ---- The sound, the end, the controls.
@@ -364,20 +365,20 @@ std::vector<std::int16_t> wavSamples() {
 TEST_F(Core, StartPlaysTheSoundSampleForSampleAndHoldsTheGame) {
     const std::vector<std::int16_t> wav = wavSamples();
     ASSERT_EQ(wav.size(), 2646u) << "audio/move.wav: 120 ms at 22050 Hz";
-    core.runFrame();
-    const std::vector<std::uint32_t> powerOn = core.frame();
+    core_.runFrame();
+    const std::vector<std::uint32_t> powerOn = core_.frame();
     std::vector<std::int16_t> audio;
     std::vector<bool> dupes;
     for (int n = 0; n < 20; ++n) {
-        core.runFrame(n == 0 ? 1u << RETRO_DEVICE_ID_JOYPAD_START : 0);
-        ASSERT_EQ(core.lastAudio().size(), 2 * kSamplesPerFrame);
-        audio.insert(audio.end(), core.lastAudio().begin(), core.lastAudio().end());
-        dupes.push_back(core.lastWasDupe());
+        core_.runFrame(n == 0 ? 1u << RETRO_DEVICE_ID_JOYPAD_START : 0);
+        ASSERT_EQ(core_.lastAudio().size(), 2 * kSamplesPerFrame);
+        audio.insert(audio.end(), core_.lastAudio().begin(), core_.lastAudio().end());
+        dupes.push_back(core_.lastWasDupe());
         if (n < 8) {
-            EXPECT_EQ(core.frame(), powerOn) << "frame " << n << " of the sound";
+            EXPECT_EQ(core_.frame(), powerOn) << "frame " << n << " of the sound";
         }
     }
-    EXPECT_NE(core.frame(), powerOn) << "play started after the sound";
+    EXPECT_NE(core_.frame(), powerOn) << "play started after the sound";
     EXPECT_FALSE(dupes[8]) << "the frame after the sound shows the start";
     // 22050 Hz to 48000: every 320th sample out is the 147th in, exactly, on both sides.
     const std::size_t soundPairs = 5760;
@@ -389,64 +390,64 @@ TEST_F(Core, StartPlaysTheSoundSampleForSampleAndHoldsTheGame) {
 }
 
 TEST_F(Core, EscEndsTheCoreAfterItsSound) {
-    core.runFrame();
-    core.key(true, RETROK_ESCAPE);
+    core_.runFrame();
+    core_.key(true, RETROK_ESCAPE);
     for (int n = 0; n < 8; ++n) {
-        core.runFrame();
-        EXPECT_FALSE(core.shutdownAsked()) << "frame " << n << " of the sound";
+        core_.runFrame();
+        EXPECT_FALSE(core_.shutdownAsked()) << "frame " << n << " of the sound";
     }
-    core.key(false, RETROK_ESCAPE);
-    core.runFrame();
-    EXPECT_TRUE(core.shutdownAsked());
-    core.runFrame();  // a frontend may run a frame more
+    core_.key(false, RETROK_ESCAPE);
+    core_.runFrame();
+    EXPECT_TRUE(core_.shutdownAsked());
+    core_.runFrame();  // a frontend may run a frame more
 }
 
 TEST_F(Core, KeysDuringTheSoundWaitInTheirOrder) {
-    core.runFrame(1u << RETRO_DEVICE_ID_JOYPAD_START);
-    core.runFrame();
-    core.runFrame(1u << RETRO_DEVICE_ID_JOYPAD_RIGHT);  // waits behind the sound
-    for (int n = 0; n < 10; ++n) core.runFrame();
-    EXPECT_NE(core.flagChanges().find("120 hide Omino(1)\n120 show Omino(2)\n"), std::string::npos)
+    core_.runFrame(1u << RETRO_DEVICE_ID_JOYPAD_START);
+    core_.runFrame();
+    core_.runFrame(1u << RETRO_DEVICE_ID_JOYPAD_RIGHT);  // waits behind the sound
+    for (int n = 0; n < 10; ++n) core_.runFrame();
+    EXPECT_NE(core_.flagChanges().find("120 hide Omino(1)\n120 show Omino(2)\n"), std::string::npos)
         << "the Right press came at 33 ms and was delivered at the sound's end, 120 ms after the start:\n"
-        << core.flagChanges();
+        << core_.flagChanges();
 }
 
 TEST_F(Core, AHeldButtonIsOnePress) {
-    core.runFrame(1u << RETRO_DEVICE_ID_JOYPAD_START);
-    for (int n = 0; n < 10; ++n) core.runFrame();
-    core.clearFlagChanges();
-    for (int n = 0; n < 60; ++n) core.runFrame(1u << RETRO_DEVICE_ID_JOYPAD_RIGHT);
-    const std::string changes = core.flagChanges();
+    core_.runFrame(1u << RETRO_DEVICE_ID_JOYPAD_START);
+    for (int n = 0; n < 10; ++n) core_.runFrame();
+    core_.clearFlagChanges();
+    for (int n = 0; n < 60; ++n) core_.runFrame(1u << RETRO_DEVICE_ID_JOYPAD_RIGHT);
+    const std::string changes = core_.flagChanges();
     EXPECT_NE(changes.find("show Omino(2)"), std::string::npos);
     EXPECT_EQ(changes.find("show Omino(4)"), std::string::npos) << changes;
 }
 
 TEST_F(Core, NamesItsButtonsAndTakesTheKeyboard) {
-    EXPECT_TRUE(core.keyboardCallbackSet());
-    EXPECT_EQ(core.descriptorNames(), (std::vector<std::string>{"Game A", "Game B", "Left", "Right"}));
-    EXPECT_EQ(core.descriptors()[0].id, static_cast<unsigned>(RETRO_DEVICE_ID_JOYPAD_START));
-    EXPECT_EQ(core.pixelFormat(), static_cast<unsigned>(RETRO_PIXEL_FORMAT_XRGB8888));
+    EXPECT_TRUE(core_.keyboardCallbackSet());
+    EXPECT_EQ(core_.descriptorNames(), (std::vector<std::string>{"Game A", "Game B", "Left", "Right"}));
+    EXPECT_EQ(core_.descriptors()[0].id, static_cast<unsigned>(RETRO_DEVICE_ID_JOYPAD_START));
+    EXPECT_EQ(core_.pixelFormat(), static_cast<unsigned>(RETRO_PIXEL_FORMAT_XRGB8888));
     retro_system_av_info av{};
-    core.api().getAvInfo(&av);
+    core_.api().getAvInfo(&av);
     EXPECT_EQ(av.geometry.base_width, 789u);
     EXPECT_EQ(av.geometry.base_height, 474u);
     EXPECT_EQ(av.timing.fps, 60.0);
     EXPECT_EQ(av.timing.sample_rate, 48000.0);
     retro_system_info info{};
-    core.api().getSystemInfo(&info);
+    core_.api().getSystemInfo(&info);
     EXPECT_STREQ(info.library_name, "Morvaine");
 }
 
 TEST_F(Core, UnknownKeysAndButtonsDoNothing) {
-    core.runFrame();
-    const std::vector<unsigned char> before = core.save();
+    core_.runFrame();
+    const std::vector<unsigned char> before = core_.save();
     for (unsigned k : {0u, 1u, unsigned{RETROK_a}, unsigned{RETROK_F3}, unsigned{RETROK_LAST}, 100000u}) {
-        core.key(true, k);
-        core.key(false, k);
+        core_.key(true, k);
+        core_.key(false, k);
     }
-    core.runFrame(static_cast<std::uint16_t>(1u << RETRO_DEVICE_ID_JOYPAD_A | 1u << RETRO_DEVICE_ID_JOYPAD_R3));
-    EXPECT_TRUE(core.lastWasDupe());
-    std::vector<unsigned char> after = core.save();
+    core_.runFrame(static_cast<std::uint16_t>(1u << RETRO_DEVICE_ID_JOYPAD_A | 1u << RETRO_DEVICE_ID_JOYPAD_R3));
+    EXPECT_TRUE(core_.lastWasDupe());
+    std::vector<unsigned char> after = core_.save();
     std::copy(before.begin() + 8, before.begin() + 24, after.begin() + 8);  // the frame count and clock move on
     EXPECT_EQ(after, before);
 }
