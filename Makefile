@@ -118,8 +118,9 @@ icons: build ## draw the game's icons again into packaging/icons
 sound: build ## make audio/move.wav again
 	cmake --build build --target sound
 
-package: deps ## the Debian package, in build-package/
+package: deps ## the Debian packages: the game in build-package/, the libretro core in build-package-libretro/
 	sh packaging/build-deb.sh build-package
+	sh packaging/libretro/build-deb.sh build-package-libretro
 
 # The sound loader under libFuzzer, built with clang in build-fuzz.
 fuzz-short: ## fuzz the sound loader for a minute
@@ -141,4 +142,4 @@ valgrind: build ## a delivery cycle through the real window under valgrind
 	sh tests/valgrind/run.sh build
 
 clean: ## remove every build folder
-	rm -rf build build-ci build-sanitize build-release build-core build-package build-fuzz build-web build-windows build-libretro
+	rm -rf build build-ci build-sanitize build-release build-core build-package build-fuzz build-web build-windows build-libretro build-package-libretro

@@ -50,13 +50,15 @@ std::uint16_t to565(std::uint32_t p) {
 
 void sendFrame() {
     const std::vector<Rect>& changed = game->changed();
+    // A dupe keeps the frame's pitch: RetroArch takes it for the frame it keeps.
+    const std::size_t pitch = kClientWidth * (frontend.rgb565 ? sizeof(std::uint16_t) : sizeof(std::uint32_t));
     if (changed.empty() && frontend.canDupe) {
-        frontend.video(nullptr, kClientWidth, kClientHeight, 0);
+        frontend.video(nullptr, kClientWidth, kClientHeight, pitch);
         return;
     }
     const std::vector<std::uint32_t>& pixels = game->frame();
     if (!frontend.rgb565) {
-        frontend.video(pixels.data(), kClientWidth, kClientHeight, kClientWidth * sizeof(std::uint32_t));
+        frontend.video(pixels.data(), kClientWidth, kClientHeight, pitch);
         return;
     }
     for (const Rect& box : changed)
@@ -65,7 +67,7 @@ void sendFrame() {
                 const auto i = static_cast<std::size_t>(y) * kClientWidth + static_cast<std::size_t>(x);
                 frame565[i] = to565(pixels[i]);
             }
-    frontend.video(frame565.data(), kClientWidth, kClientHeight, kClientWidth * sizeof(std::uint16_t));
+    frontend.video(frame565.data(), kClientWidth, kClientHeight, pitch);
 }
 
 void describeInput() {

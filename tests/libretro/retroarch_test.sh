@@ -1,0 +1,205 @@
+#!/bin/sh
+# The core in Debian's RetroArch, as a player runs it: a private Xvfb, a
+# private PulseAudio with a null sink (which paces RetroArch at 60 frames a
+# second), a throwaway config, home and core folder. Keys go through
+# RetroArch's own input, each held 100 ms (it reads the keys once a frame).
+# The core logs each flag change at debug level with its game time, so the
+# test knows when the presses were taken, and the replay tool gives the
+# frame the rules show for those presses.
+#
+#   retroarch_test.sh CORE INFO REPLAY CASE     CASE: power_on, start_then_right, save_state, rewind
+set -eu
+core=$1
+info=$2
+replay=$3
+case=$4
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/../support/private_xvfb.sh"
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/morvaine-retroarch.XXXXXX")
+xvfb=""
+pulse=""
+retroarch=""
+cleanup() {
+    for pid in $retroarch $pulse $xvfb; do kill "$pid" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    [ -n "${KEEP_WORK:-}" ] || rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+    echo "FAIL: $*" >&2
+    [ -f "$work/retroarch.log" ] && tail -20 "$work/retroarch.log" >&2
+    exit 1
+}
+
+mkdir -p "$work/cores" "$work/info" "$work/home" "$work/states" "$work/shots" "$work/pulse"
+chmod 700 "$work/pulse"
+cp "$core" "$work/cores/"
+cp "$info" "$work/info/"
+start_private_xvfb "$work" || fail "no Xvfb"
+HOME="$work/pulse" XDG_RUNTIME_DIR="$work/pulse" pulseaudio -n --daemonize=no --exit-idle-time=-1 \
+    --use-pid-file=no --log-target=stderr \
+    -L "module-native-protocol-unix socket=$work/pulse/native auth-anonymous=1" \
+    -L "module-null-sink sink_name=silent" 2>"$work/pulse.err" &
+pulse=$!
+tries=100
+while [ ! -S "$work/pulse/native" ]; do
+    tries=$((tries - 1))
+    [ "$tries" -gt 0 ] || fail "PulseAudio did not start: $(cat "$work/pulse.err")"
+    sleep 0.05
+done
+
+cat >"$work/retroarch.cfg" <<CFG
+libretro_directory = "$work/cores"
+libretro_info_path = "$work/info"
+savestate_directory = "$work/states"
+savefile_directory = "$work/states"
+screenshot_directory = "$work/shots"
+system_directory = "$work/home"
+video_gpu_screenshot = "false"
+audio_driver = "pulse"
+load_dummy_on_core_shutdown = "false"
+config_save_on_exit = "false"
+pause_nonactive = "false"
+video_fullscreen = "false"
+rewind_enable = "true"
+rewind_granularity = "1"
+savestate_auto_save = "false"
+savestate_auto_load = "false"
+savestate_thumbnail_enable = "false"
+libretro_log_level = "0"
+log_verbosity = "true"
+CFG
+
+# RetroArch aborts in libdbus without a session bus unless told not to.
+export DBUS_FATAL_WARNINGS=0 PULSE_SERVER="unix:$work/pulse/native" HOME="$work/home" \
+    XDG_CONFIG_HOME="$work/home/.config" XDG_RUNTIME_DIR="$work/pulse"
+frames=${FRAMES:-360}
+stdbuf -oL -eL retroarch --config "$work/retroarch.cfg" -L "$work/cores/$(basename "$core")" --max-frames "$frames" \
+    --max-frames-ss --max-frames-ss-path "$work/last.png" --verbose >"$work/retroarch.log" 2>&1 &
+retroarch=$!
+
+# The game time of the first flag change matching PATTERN, once the core has logged it.
+change_time() {
+    tries=200
+    while :; do
+        line=$(grep -m1 "\[Morvaine\] [0-9]* $1\$" "$work/retroarch.log" 2>/dev/null || true)
+        [ -z "$line" ] || break
+        tries=$((tries - 1))
+        [ "$tries" -gt 0 ] || fail "the core never logged \"$1\""
+        kill -0 "$retroarch" 2>/dev/null || fail "RetroArch ended before \"$1\""
+        sleep 0.05
+    done
+    echo "$line" | sed 's/.*\[Morvaine\] \([0-9]*\) .*/\1/'
+}
+press() {
+    xdotool keydown "$1"
+    sleep 0.1
+    xdotool keyup "$1"
+}
+# The replay tool's frame at MS for the presses so far, into FILE.
+reference() {
+    "$replay" "$work/presses.script" --sound-ms 120 --until "$1" --frame "$1:$2" >"$work/replay.out" ||
+        fail "the replay tool failed"
+}
+same() {
+    diff=$(compare -metric AE "$1" "$2" null: 2>&1 || true)
+    [ "$diff" = "0" ]
+}
+ended() {
+    wait "$retroarch" || fail "RetroArch ended with $?"
+    retroarch=""
+    [ -f "$work/last.png" ] || fail "RetroArch took no screenshot"
+}
+# The game's time at the last frame: its frames are counted from 0.
+last_ms=$(((frames - 1) * 1000 / 60))
+
+change_time "hide Indietro(11)" >/dev/null
+# Without a window manager the keyboard goes to the window given the focus.
+window=$(xdotool search --sync --limit 1 --class retroarch)
+xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
+case $case in
+power_on)
+    ended
+    : >"$work/presses.script"
+    reference 0 "$work/expected.png"
+    same "$work/last.png" "$work/expected.png" || fail "the power-on display differs from the replay tool's"
+    ;;
+start_then_right)
+    sleep 0.3
+    press Return
+    started=$(change_time "hide Omino(2)")
+    sleep 0.3
+    press Right
+    right=$(change_time "show Omino(2)")
+    printf '%s F1\n%s Right\n' $((started - 120)) "$right" >"$work/presses.script"
+    ended
+    reference "$last_ms" "$work/expected.png"
+    same "$work/last.png" "$work/expected.png" ||
+        fail "after Start at $((started - 120)) ms and Right at $right ms the frame is not the rules' one"
+    ;;
+save_state)
+    sleep 0.3
+    press Return
+    started=$(change_time "hide Omino(2)")
+    sleep 0.2
+    press Right
+    right=$(change_time "show Omino(2)")
+    change_time "show Omino(3)" >/dev/null
+    sleep 0.1
+    press F2
+    tries=100
+    until [ -s "$work/states/Morvaine.state" ]; do
+        tries=$((tries - 1))
+        [ "$tries" -gt 0 ] || fail "no state saved"
+        sleep 0.05
+    done
+    press Right
+    change_time "show Omino(5)" >/dev/null
+    press F4
+    sleep 0.2
+    press F8
+    sleep 0.3
+    shot=$(ls "$work/shots/"*.png 2>/dev/null | head -1)
+    [ -n "$shot" ] || fail "no screenshot taken"
+    ! grep -q "lacks serialized" "$work/retroarch.log" || fail "RetroArch refused the core's save states"
+    printf '%s F1\n%s Right\n' $((started - 120)) "$right" >"$work/presses.script"
+    reference $((right + 500)) "$work/expected.png"
+    same "$shot" "$work/expected.png" || fail "the frame after the state was loaded is not the one at the save"
+    ;;
+rewind)
+    sleep 0.3
+    press Return
+    started=$(change_time "hide Omino(2)")
+    sleep 0.2
+    press Right
+    right=$(change_time "show Omino(2)")
+    change_time "show Omino(3)" >/dev/null
+    sleep 0.2
+    press Right
+    second=$(change_time "show Omino(4)")
+    change_time "show Omino(5)" >/dev/null
+    xdotool keydown r
+    sleep 1
+    xdotool keyup r
+    press F8
+    sleep 0.3
+    shot=$(ls "$work/shots/"*.png 2>/dev/null | head -1)
+    [ -n "$shot" ] || fail "no screenshot taken"
+    # Some frame of the game before the second Right: the porter on the
+    # bank, on the first turtle or halfway there.
+    printf '%s F1\n%s Right\n' $((started - 120)) "$right" >"$work/presses.script"
+    found=""
+    for ms in $(seq $((started)) 17 $((second - 1))); do
+        reference "$ms" "$work/candidate.png"
+        if same "$shot" "$work/candidate.png"; then
+            found=$ms
+            break
+        fi
+    done
+    [ -n "$found" ] || fail "the frame after the rewind is none of the game's before the second Right"
+    echo "rewound to the frame at $found ms"
+    ;;
+*) fail "no case $case" ;;
+esac
+echo "PASS: $case"
