@@ -109,13 +109,13 @@ bool startGame() {
         pictures = std::move(decoded);
     }
     if (!moveSound()) say(RETRO_LOG_WARN, "the move sound does not pass the game's check; the game plays in silence");
-    // Each change of a visible flag, at debug level, as the replay tool prints it.
-    LibretroGame::FlagLog log;
-    if (frontend.log)
-        log = [](std::uint64_t ms, SetId set, int index, bool visible) {
+    // Each change of a visible flag, at debug level, as the replay tool prints
+    // it. The frontend may take its log interface back at any call.
+    LibretroGame::FlagLog log = [](std::uint64_t ms, SetId set, int index, bool visible) {
+        if (frontend.log)
             frontend.log(RETRO_LOG_DEBUG, "[Morvaine] %llu %s %s(%d)\n", static_cast<unsigned long long>(ms),
                          visible ? "show" : "hide", std::string(setName(set)).c_str(), index);
-        };
+    };
     game = std::make_unique<LibretroGame>(*pictures, moveSound(), std::move(log));
     frontend.shutdownSent = false;
     return true;
@@ -132,8 +132,9 @@ RETRO_API void retro_set_environment(retro_environment_t cb) {
     frontend.environment = cb;
     bool noGame = true;
     ask(RETRO_ENVIRONMENT_SET_SUPPORT_NO_GAME, &noGame);
+    // A frontend may set the environment again; a log kept is kept.
     retro_log_callback log{};
-    frontend.log = ask(RETRO_ENVIRONMENT_GET_LOG_INTERFACE, &log) ? log.log : nullptr;
+    if (ask(RETRO_ENVIRONMENT_GET_LOG_INTERFACE, &log) && log.log) frontend.log = log.log;
 }
 RETRO_API void retro_set_video_refresh(retro_video_refresh_t cb) { frontend.video = cb; }
 RETRO_API void retro_set_audio_sample(retro_audio_sample_t) {}

@@ -470,6 +470,17 @@ TEST(CoreCalledOutOfOrder, NeverCrashes) {
     EXPECT_EQ(core.audioFrames(), 0u);
 }
 
+// RetroArch sets the environment again after the game is loaded; one that
+// then has no log interface must not be called through a log it never gave.
+TEST(CoreCalledOutOfOrder, EnvironmentSetAgainWithoutALog) {
+    LoadedCore& core = LoadedCore::instance();
+    ASSERT_TRUE(core.start({}));
+    core.runFrame();
+    core.connect({.logInterface = false});
+    for (int n = 0; n < 30; ++n) core.runFrame(n == 0 ? 1u << RETRO_DEVICE_ID_JOYPAD_START : 0);
+    core.stop();
+}
+
 TEST(CoreOnRgb565, FallsBackAndSaysSo) {
     LoadedCore& core = LoadedCore::instance();
     ASSERT_TRUE(core.start({.takesXrgb8888 = false, .canDupe = false}));

@@ -139,7 +139,10 @@ bool LoadedCore::environment(unsigned cmd, void* data) {
     LoadedCore& c = *current;
     switch (cmd) {
     case RETRO_ENVIRONMENT_SET_SUPPORT_NO_GAME: return true;
-    case RETRO_ENVIRONMENT_GET_LOG_INTERFACE: static_cast<retro_log_callback*>(data)->log = log; return true;
+    case RETRO_ENVIRONMENT_GET_LOG_INTERFACE:
+        if (!c.options_.logInterface) return false;
+        static_cast<retro_log_callback*>(data)->log = log;
+        return true;
     case RETRO_ENVIRONMENT_GET_CAN_DUPE: *static_cast<bool*>(data) = c.options_.canDupe; return true;
     case RETRO_ENVIRONMENT_SET_PIXEL_FORMAT: {
         const unsigned format = *static_cast<const retro_pixel_format*>(data);

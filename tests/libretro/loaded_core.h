@@ -17,6 +17,7 @@ public:
     struct Options {
         bool takesXrgb8888 = true;  // false: a frontend that refuses it
         bool canDupe = true;
+        bool logInterface = true;
     };
 
     // Loads the library at path (MORVAINE_LIBRETRO_CORE); one for a process.

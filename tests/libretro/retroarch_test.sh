@@ -74,8 +74,10 @@ CFG
 # RetroArch aborts in libdbus without a session bus unless told not to.
 export DBUS_FATAL_WARNINGS=0 PULSE_SERVER="unix:$work/pulse/native" HOME="$work/home" \
     XDG_CONFIG_HOME="$work/home/.config" XDG_RUNTIME_DIR="$work/pulse"
-frames=${FRAMES:-360}
-stdbuf -oL -eL retroarch --config "$work/retroarch.cfg" -L "$work/cores/$(basename "$core")" --max-frames "$frames" \
+# Frames enough for the case: RetroArch takes the first keys a second or
+# two after its window shows.
+case $case in power_on) frames=60 ;; start_then_right) frames=480 ;; *) frames=720 ;; esac
+retroarch --config "$work/retroarch.cfg" -L "$work/cores/$(basename "$core")" --max-frames "$frames" \
     --max-frames-ss --max-frames-ss-path "$work/last.png" --verbose >"$work/retroarch.log" 2>&1 &
 retroarch=$!
 
@@ -97,6 +99,19 @@ press() {
     sleep 0.1
     xdotool keyup "$1"
 }
+# Presses KEY until the core logs PATTERN (the first key may come before
+# RetroArch takes any); prints the time of the change.
+press_until() {
+    for _ in 1 2 3 4 5 6 7 8 9 10; do
+        press "$1"
+        sleep 0.4
+        if grep -q "\[Morvaine\] [0-9]* $2\$" "$work/retroarch.log"; then
+            change_time "$2"
+            return
+        fi
+    done
+    fail "RetroArch took no $1"
+}
 # The replay tool's frame at MS for the presses so far, into FILE.
 reference() {
     "$replay" "$work/presses.script" --sound-ms 120 --until "$1" --frame "$1:$2" >"$work/replay.out" ||
@@ -115,9 +130,7 @@ ended() {
 last_ms=$(((frames - 1) * 1000 / 60))
 
 change_time "hide Indietro(11)" >/dev/null
-# Without a window manager the keyboard goes to the window given the focus.
-window=$(xdotool search --sync --limit 1 --class retroarch)
-xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
+xdotool search --sync --limit 1 --class retroarch >/dev/null
 case $case in
 power_on)
     ended
@@ -126,9 +139,7 @@ power_on)
     same "$work/last.png" "$work/expected.png" || fail "the power-on display differs from the replay tool's"
     ;;
 start_then_right)
-    sleep 0.3
-    press Return
-    started=$(change_time "hide Omino(2)")
+    started=$(press_until Return "hide Omino(2)")
     sleep 0.3
     press Right
     right=$(change_time "show Omino(2)")
@@ -139,9 +150,7 @@ start_then_right)
         fail "after Start at $((started - 120)) ms and Right at $right ms the frame is not the rules' one"
     ;;
 save_state)
-    sleep 0.3
-    press Return
-    started=$(change_time "hide Omino(2)")
+    started=$(press_until Return "hide Omino(2)")
     sleep 0.2
     press Right
     right=$(change_time "show Omino(2)")
@@ -168,9 +177,7 @@ save_state)
     same "$shot" "$work/expected.png" || fail "the frame after the state was loaded is not the one at the save"
     ;;
 rewind)
-    sleep 0.3
-    press Return
-    started=$(change_time "hide Omino(2)")
+    started=$(press_until Return "hide Omino(2)")
     sleep 0.2
     press Right
     right=$(change_time "show Omino(2)")
