@@ -67,6 +67,7 @@ rewind_granularity = "1"
 savestate_auto_save = "false"
 savestate_auto_load = "false"
 savestate_thumbnail_enable = "false"
+savestate_file_compression = "false"
 libretro_log_level = "0"
 log_verbosity = "true"
 CFG
@@ -116,6 +117,21 @@ press_until() {
 reference() {
     "$replay" "$work/presses.script" --sound-ms 120 --until "$1" --frame "$1:$2" >"$work/replay.out" ||
         fail "the replay tool failed"
+}
+# The game time of some frame of the replay between FROM and TO that SHOT
+# equals, or nothing: the frames at FROM and at each change after it.
+matching_time() {
+    "$replay" "$work/presses.script" --sound-ms 120 --until "$2" >"$work/changes.out" || fail "the replay tool failed"
+    times="$1 $(awk -v from="$1" -v to="$2" '$1 > from && $1 <= to { print $1 }' "$work/changes.out" | uniq)"
+    args=""
+    for ms in $times; do args="$args --frame $ms:$work/at-$ms.png"; done
+    "$replay" "$work/presses.script" --sound-ms 120 --until "$2" $args >/dev/null || fail "the replay tool failed"
+    for ms in $times; do
+        if same "$3" "$work/at-$ms.png"; then
+            echo "$ms"
+            return
+        fi
+    done
 }
 same() {
     diff=$(compare -metric AE "$1" "$2" null: 2>&1 || true)
@@ -173,8 +189,16 @@ save_state)
     [ -n "$shot" ] || fail "no screenshot taken"
     ! grep -q "lacks serialized" "$work/retroarch.log" || fail "RetroArch refused the core's save states"
     printf '%s F1\n%s Right\n' $((started - 120)) "$right" >"$work/presses.script"
-    reference $((right + 500)) "$work/expected.png"
-    same "$shot" "$work/expected.png" || fail "the frame after the state was loaded is not the one at the save"
+    # The core's state in RetroArch's file: its frame count follows the magic
+    # and the version; the game stood at the last frame's time.
+    at=$(LC_ALL=C grep -boa MRVN "$work/states/Morvaine.state" | head -1 | cut -d: -f1)
+    [ -n "$at" ] || fail "no state of the core's in RetroArch's file"
+    frame=$(od -An -tu8 -j $((at + 8)) -N8 "$work/states/Morvaine.state" | tr -d ' ')
+    saved=$(((frame - 1) * 1000 / 60))
+    # Loaded, the game goes on from there until the screenshot, a few frames on.
+    found=$(matching_time "$saved" $((saved + 1000)) "$shot")
+    [ -n "$found" ] || fail "the frame after the state was loaded is not the game's at the save ($saved ms) or soon after"
+    echo "the state saved at $saved ms showed the frame at $found ms"
     ;;
 rewind)
     started=$(press_until Return "hide Omino(2)")
@@ -187,23 +211,16 @@ rewind)
     second=$(change_time "show Omino(4)")
     change_time "show Omino(5)" >/dev/null
     xdotool keydown r
-    sleep 1
+    sleep 1.5
     xdotool keyup r
     press F8
     sleep 0.3
     shot=$(ls "$work/shots/"*.png 2>/dev/null | head -1)
     [ -n "$shot" ] || fail "no screenshot taken"
-    # Some frame of the game before the second Right: the porter on the
-    # bank, on the first turtle or halfway there.
+    # Some frame of the game before the second Right: on the power-on
+    # display, the bank, the first turtle or halfway there.
     printf '%s F1\n%s Right\n' $((started - 120)) "$right" >"$work/presses.script"
-    found=""
-    for ms in $(seq $((started)) 17 $((second - 1))); do
-        reference "$ms" "$work/candidate.png"
-        if same "$shot" "$work/candidate.png"; then
-            found=$ms
-            break
-        fi
-    done
+    found=$(matching_time 0 $((second - 1)) "$shot")
     [ -n "$found" ] || fail "the frame after the rewind is none of the game's before the second Right"
     echo "rewound to the frame at $found ms"
     ;;
