@@ -137,12 +137,13 @@ void LibretroGame::restore(const SavedGame& game) {
     for (int row = 0; row < kSpriteCount; ++row) {
         const SpriteSpec& s = kSprites[static_cast<std::size_t>(row)];
         driver_.scene().setVisible(s.set, s.index, game.liveFlags[static_cast<std::size_t>(row)]);
-        shown_.setVisible(s.set, s.index, game.shownFlags[static_cast<std::size_t>(row)]);
+        if (shown_.visibleRow(row) != game.shownFlags[static_cast<std::size_t>(row)])
+            shown_.setVisible(s.set, s.index, game.shownFlags[static_cast<std::size_t>(row)]);
     }
     restoring_ = false;
     driver_.scene().clearDirty();
-    shownCompositor_.paintAll();
-    shown_.clearDirty();
+    // The frame always shows the shown flags: only the sprites they changed
+    // are painted again, at the next frame, which goes out whole.
     wholeFrameNext_ = true;
     incoming_.clear();
 }

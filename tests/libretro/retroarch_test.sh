@@ -15,6 +15,7 @@ replay=$3
 case=$4
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../support/private_xvfb.sh"
+. "$here/../support/private_pulse.sh"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/morvaine-retroarch.XXXXXX")
 xvfb=""
@@ -32,22 +33,11 @@ fail() {
     exit 1
 }
 
-mkdir -p "$work/cores" "$work/info" "$work/home" "$work/states" "$work/shots" "$work/pulse"
-chmod 700 "$work/pulse"
+mkdir -p "$work/cores" "$work/info" "$work/home" "$work/states" "$work/shots"
 cp "$core" "$work/cores/"
 cp "$info" "$work/info/"
 start_private_xvfb "$work" || fail "no Xvfb"
-HOME="$work/pulse" XDG_RUNTIME_DIR="$work/pulse" pulseaudio -n --daemonize=no --exit-idle-time=-1 \
-    --use-pid-file=no --log-target=stderr \
-    -L "module-native-protocol-unix socket=$work/pulse/native auth-anonymous=1" \
-    -L "module-null-sink sink_name=silent" 2>"$work/pulse.err" &
-pulse=$!
-tries=100
-while [ ! -S "$work/pulse/native" ]; do
-    tries=$((tries - 1))
-    [ "$tries" -gt 0 ] || fail "PulseAudio did not start: $(cat "$work/pulse.err")"
-    sleep 0.05
-done
+start_private_pulse "$work" || fail "no PulseAudio"
 
 cat >"$work/retroarch.cfg" <<CFG
 libretro_directory = "$work/cores"
@@ -73,7 +63,7 @@ log_verbosity = "true"
 CFG
 
 # RetroArch aborts in libdbus without a session bus unless told not to.
-export DBUS_FATAL_WARNINGS=0 PULSE_SERVER="unix:$work/pulse/native" HOME="$work/home" \
+export DBUS_FATAL_WARNINGS=0 HOME="$work/home" \
     XDG_CONFIG_HOME="$work/home/.config" XDG_RUNTIME_DIR="$work/pulse"
 # Frames enough for the case: RetroArch takes the first keys a second or
 # two after its window shows.
