@@ -103,6 +103,15 @@ press_until() {
     done
     fail "RetroArch took no $1"
 }
+# Start, then Right once RetroArch takes keys, until the step has ended;
+# sets started (the start's game time) and right (the step's).
+start_and_step() {
+    started=$(press_until Return "hide Omino(2)")
+    sleep 0.2
+    press Right
+    right=$(change_time "show Omino(2)")
+    change_time "show Omino(3)" >/dev/null
+}
 # The replay tool's frame at MS for the presses so far, into FILE.
 reference() {
     "$replay" "$work/presses.script" --sound-ms 120 --until "$1" --frame "$1:$2" >"$work/replay.out" ||
@@ -156,11 +165,7 @@ start_then_right)
         fail "after Start at $((started - 120)) ms and Right at $right ms the frame is not the rules' one"
     ;;
 save_state)
-    started=$(press_until Return "hide Omino(2)")
-    sleep 0.2
-    press Right
-    right=$(change_time "show Omino(2)")
-    change_time "show Omino(3)" >/dev/null
+    start_and_step
     sleep 0.1
     press F2
     tries=100
@@ -191,11 +196,7 @@ save_state)
     echo "the state saved at $saved ms showed the frame at $found ms"
     ;;
 rewind)
-    started=$(press_until Return "hide Omino(2)")
-    sleep 0.2
-    press Right
-    right=$(change_time "show Omino(2)")
-    change_time "show Omino(3)" >/dev/null
+    start_and_step
     sleep 0.2
     press Right
     second=$(change_time "show Omino(4)")

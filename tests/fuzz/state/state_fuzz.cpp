@@ -16,16 +16,14 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/quiet_frontend.h"
+
 namespace {
 
-bool RETRO_CALLCONV environment(unsigned cmd, void* data) {
-    if (cmd == RETRO_ENVIRONMENT_GET_CAN_DUPE) *static_cast<bool*>(data) = true;
-    return cmd == RETRO_ENVIRONMENT_SET_PIXEL_FORMAT || cmd == RETRO_ENVIRONMENT_GET_CAN_DUPE ||
-           cmd == RETRO_ENVIRONMENT_SET_SUPPORT_NO_GAME;
-}
-void RETRO_CALLCONV video(const void*, unsigned, unsigned, std::size_t) {}
-std::size_t RETRO_CALLCONV audio(const std::int16_t*, std::size_t frames) { return frames; }
-void RETRO_CALLCONV poll() {}
+using morvaine::quiet::audio;
+using morvaine::quiet::environment;
+using morvaine::quiet::poll;
+using morvaine::quiet::video;
 std::int16_t RETRO_CALLCONV input(unsigned, unsigned, unsigned, unsigned id) {
     return id == RETRO_DEVICE_ID_JOYPAD_START || id == RETRO_DEVICE_ID_JOYPAD_RIGHT ? 1 : 0;
 }
