@@ -24,11 +24,12 @@ retroarch=""
 cleanup() {
     for pid in $retroarch $pulse $xvfb; do kill "$pid" 2>/dev/null || true; done
     wait 2>/dev/null || true
-    [ -n "${KEEP_WORK:-}" ] || rm -rf "$work"
+    [ -n "${KEEP_WORK:-}" ] || [ -f "$work/failed" ] || rm -rf "$work"
 }
 trap cleanup EXIT
 fail() {
-    echo "FAIL: $*" >&2
+    : >"$work/failed"
+    echo "FAIL: $*; what it saw is kept in $work" >&2
     [ -f "$work/retroarch.log" ] && tail -20 "$work/retroarch.log" >&2
     exit 1
 }
@@ -112,6 +113,26 @@ start_and_step() {
     right=$(change_time "show Omino(2)")
     change_time "show Omino(3)" >/dev/null
 }
+# Presses KEY until RetroArch's log has a line more matching PATTERN.
+press_until_logged() {
+    before=$(grep -c "$2" "$work/retroarch.log" || true)
+    for _ in 1 2 3 4 5; do
+        press "$1"
+        sleep 0.3
+        [ "$(grep -c "$2" "$work/retroarch.log" || true)" -gt "$before" ] && return
+    done
+    fail "RetroArch took no $1"
+}
+# Takes a screenshot (F8) and prints its path.
+screenshot() {
+    for _ in 1 2 3 4 5; do
+        press F8
+        sleep 0.3
+        shot=$(ls "$work/shots/"*.png 2>/dev/null | head -1)
+        [ -z "$shot" ] || { echo "$shot"; return; }
+    done
+    fail "no screenshot taken"
+}
 # The replay tool's frame at MS for the presses so far, into FILE.
 reference() {
     "$replay" "$work/presses.script" --sound-ms 120 --until "$1" --frame "$1:$2" >"$work/replay.out" ||
@@ -167,21 +188,11 @@ start_then_right)
 save_state)
     start_and_step
     sleep 0.1
-    press F2
-    tries=100
-    until [ -s "$work/states/Morvaine.state" ]; do
-        tries=$((tries - 1))
-        [ "$tries" -gt 0 ] || fail "no state saved"
-        sleep 0.05
-    done
-    press Right
+    press_until_logged F2 "Saving state \".*Morvaine.state\""
+    press_until Right "show Omino(4)" >/dev/null
     change_time "show Omino(5)" >/dev/null
-    press F4
-    sleep 0.2
-    press F8
-    sleep 0.3
-    shot=$(ls "$work/shots/"*.png 2>/dev/null | head -1)
-    [ -n "$shot" ] || fail "no screenshot taken"
+    press_until_logged F4 "Loading state \".*Morvaine.state\""
+    shot=$(screenshot)
     ! grep -q "lacks serialized" "$work/retroarch.log" || fail "RetroArch refused the core's save states"
     printf '%s F1\n%s Right\n' $((started - 120)) "$right" >"$work/presses.script"
     # The core's state in RetroArch's file: its frame count follows the magic
@@ -204,10 +215,7 @@ rewind)
     xdotool keydown r
     sleep 1.5
     xdotool keyup r
-    press F8
-    sleep 0.3
-    shot=$(ls "$work/shots/"*.png 2>/dev/null | head -1)
-    [ -n "$shot" ] || fail "no screenshot taken"
+    shot=$(screenshot)
     # Some frame of the game before the second Right: on the power-on
     # display, the bank, the first turtle or halfway there.
     printf '%s F1\n%s Right\n' $((started - 120)) "$right" >"$work/presses.script"
