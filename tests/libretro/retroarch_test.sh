@@ -91,12 +91,14 @@ press() {
     sleep 0.1
     xdotool keyup "$1"
 }
-# Presses KEY until the core logs PATTERN (the first key may come before
-# RetroArch takes any); prints the time of the change.
+# Presses KEY until the core logs PATTERN (RetroArch takes no keys for a
+# while after it starts, and misses some under load); prints the time of
+# the change. A press again comes 0.6 s on, so that one taken late was
+# taken within the 400 ms move it started, and is dropped by the rules.
 press_until() {
     for _ in 1 2 3 4 5 6 7 8 9 10; do
         press "$1"
-        sleep 0.4
+        sleep 0.6
         if grep -q "\[Morvaine\] [0-9]* $2\$" "$work/retroarch.log"; then
             change_time "$2"
             return
@@ -108,9 +110,7 @@ press_until() {
 # sets started (the start's game time) and right (the step's).
 start_and_step() {
     started=$(press_until Return "hide Omino(2)")
-    sleep 0.2
-    press Right
-    right=$(change_time "show Omino(2)")
+    right=$(press_until Right "show Omino(2)")
     change_time "show Omino(3)" >/dev/null
 }
 # Presses KEY until RetroArch's log has a line more matching PATTERN.
@@ -175,10 +175,7 @@ power_on)
     same "$work/last.png" "$work/expected.png" || fail "the power-on display differs from the replay tool's"
     ;;
 start_then_right)
-    started=$(press_until Return "hide Omino(2)")
-    sleep 0.3
-    press Right
-    right=$(change_time "show Omino(2)")
+    start_and_step
     printf '%s F1\n%s Right\n' $((started - 120)) "$right" >"$work/presses.script"
     ended
     reference "$last_ms" "$work/expected.png"
@@ -209,8 +206,7 @@ save_state)
 rewind)
     start_and_step
     sleep 0.2
-    press Right
-    second=$(change_time "show Omino(4)")
+    second=$(press_until Right "show Omino(4)")
     change_time "show Omino(5)" >/dev/null
     xdotool keydown r
     sleep 1.5
