@@ -11,7 +11,7 @@ SOURCES = git ls-files --cached --others --exclude-standard -- '*.cpp' '*.h'
 .PHONY: help check lint-web format-web deps deps-game build build-ci build-sanitize build-release build-core play test test-ci test-sanitize \
         format format-check tidy bench bench-short pictures icons sound package clean \
         fuzz fuzz-short soak flood valgrind \
-        web serve-web dist-web windows test-windows deps-arm64 build-arm64 arm64 test-arm64
+        web serve-web dist-web windows test-windows deps-arm64 build-arm64 arm64 test-arm64 libretro test-libretro
 
 help: ## list these targets
 	@echo "make TARGET, where TARGET is one of:"
@@ -67,11 +67,17 @@ build-arm64: ## the game, its tools and tests for arm64, warnings are errors, in
 # CMAKE_TOOLCHAIN_FILE, dpkg-buildflags the architecture from DEB_HOST_ARCH.
 ARM64_PACKAGE = CMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/linux-cross.cmake DEB_HOST_ARCH=arm64 sh $(1) $(2)
 
-arm64: build-arm64 ## the arm64 game in build-arm64/ and its Debian package, build-arm64/package/morvaine_<version>_arm64.deb
+arm64: build-arm64 ## the arm64 game in build-arm64/, its Debian package and the libretro core's, in build-arm64/package/
 	$(call ARM64_PACKAGE,packaging/build-deb.sh,build-arm64/package)
+	MORVAINE_TOOLCHAIN=$(CURDIR)/cmake/linux-cross.cmake MORVAINE_STRIP=aarch64-linux-gnu-strip \
+	  sh packaging/libretro/build-deb.sh build-arm64/libretro-package arm64
 
 test-arm64: ## the arm64 build's tests under qemu-user: unit, replay, window (a private Xvfb) and package
 	ctest --preset arm64 -j $(JOBS)
+
+# The libretro core: build-libretro holds morvaine_libretro.so and its .info.
+libretro: ## the libretro core for RetroArch and its .info, in build-libretro
+	$(call PRESET_BUILD,libretro)
 
 WEB_PORT ?= 8789
 serve-web: web ## serve build/web on 127.0.0.1 (WEB_PORT, 8789 unless told)
@@ -88,8 +94,8 @@ play: deps-game ## install what the game needs and is missing, build the game al
 
 test: deps deps-arm64 ## what CI runs: install, check the layout and lint, build every way, run every test, fuzz, tidy
 	$(MAKE) format-check lint-web
-	$(MAKE) build-ci build-sanitize build-core web windows build-arm64
-	$(MAKE) test-ci test-sanitize test-windows test-arm64
+	$(MAKE) build-ci build-sanitize build-core web windows build-arm64 libretro
+	$(MAKE) test-ci test-sanitize test-windows test-arm64 test-libretro
 	$(MAKE) fuzz-short
 	$(MAKE) tidy
 
@@ -98,6 +104,9 @@ test-ci: ## the tests of build-ci (browser ones included)
 
 test-sanitize: ## the tests of build-sanitize
 	ctest --preset sanitize -j $(JOBS)
+
+test-libretro: ## the libretro core's tests: its own frontend and RetroArch
+	ctest --preset libretro -j $(JOBS)
 
 test-windows: windows ## the Windows build's tests, under Wine, each run in a prefix of its own
 	ctest --preset windows -j $(JOBS)
@@ -137,8 +146,9 @@ icons: build ## draw the game's icons again into packaging/icons
 sound: build ## make audio/move.wav again
 	cmake --build build --target sound
 
-package: deps ## the Debian package, in build-package/
+package: deps ## the Debian packages: the game in build-package/, the libretro core in build-package-libretro/
 	sh packaging/build-deb.sh build-package
+	sh packaging/libretro/build-deb.sh build-package-libretro
 
 # The sound loader under libFuzzer, built with clang in build-fuzz.
 fuzz-short: ## fuzz the sound loader for a minute
@@ -160,4 +170,4 @@ valgrind: build ## a delivery cycle through the real window under valgrind
 	sh tests/valgrind/run.sh build
 
 clean: ## remove every build folder
-	rm -rf build build-ci build-sanitize build-release build-core build-package build-fuzz build-web build-windows build-arm64
+	rm -rf build build-ci build-sanitize build-release build-core build-package build-fuzz build-web build-windows build-arm64 build-libretro build-package-libretro

@@ -525,6 +525,10 @@ else
     echo "Not measured: no build-windows/morvaine.exe (make windows)." >"$WORK/windows.md"
 fi
 
+# The libretro core and RetroArch with it (bench/libretro.sh; make libretro).
+say "the libretro core (bench/libretro.sh)"
+"$ROOT/bench/libretro.sh" $([ "$MODE" = short ] && echo --short) >"$WORK/libretro.md" || die "bench/libretro.sh failed"
+
 COMMIT=$(git -C "$ROOT" describe --always --dirty 2>/dev/null || echo unknown)
 LOAD_END=$(cut -d' ' -f1 /proc/loadavg)
 CPU_MODEL=$(awk -F': ' '/^model name/ { print $2; exit }' /proc/cpuinfo)
@@ -572,6 +576,12 @@ TABLE=$WORK/table.md
     echo "The Windows game under Wine, in the same run (Wine's figures stand in for Windows'):"
     echo
     cat "$WORK/windows.md"
+    echo
+    echo "The libretro core, in the same run:"
+    echo
+    echo "| # | figure | core | beside | difference | target | met? |"
+    echo "|---|---|---|---|---|---|---|"
+    cat "$WORK/libretro.md"
 } >"$TABLE"
 
 {

@@ -1,5 +1,9 @@
 # Writes OUTPUT, a C++ source holding the bytes of every file in INPUTS
-# (a ;-list) as a table of EmbeddedFile, named by file name without folder.
+# (a ;-list) as a table of EmbeddedFile, named by file name without folder,
+# returned by FUNCTION (embeddedPictures unless told).
+if(NOT FUNCTION)
+  set(FUNCTION embeddedPictures)
+endif()
 set(body "")
 set(table "")
 set(n 0)
@@ -14,6 +18,6 @@ foreach(path IN LISTS INPUTS)
   string(APPEND table "    {\"${name}\", file${n}, ${size}},\n")
   math(EXPR n "${n} + 1")
 endforeach()
-file(WRITE "${OUTPUT}.tmp" "// Made by the build from the files it names; not edited by hand.\n#include \"scene/decoding/embedded_files.h\"\n\nnamespace morvaine {\nnamespace {\n${body}\nconst EmbeddedFile kFiles[] = {\n${table}};\n}  // namespace\n\nstd::span<const EmbeddedFile> embeddedPictures() { return kFiles; }\n\n}  // namespace morvaine\n")
+file(WRITE "${OUTPUT}.tmp" "// Made by the build from the files it names; not edited by hand.\n#include \"scene/decoding/embedded_files.h\"\n\nnamespace morvaine {\nnamespace {\n${body}\nconst EmbeddedFile kFiles[] = {\n${table}};\n}  // namespace\n\nstd::span<const EmbeddedFile> ${FUNCTION}() { return kFiles; }\n\n}  // namespace morvaine\n")
 file(COPY_FILE "${OUTPUT}.tmp" "${OUTPUT}" ONLY_IF_DIFFERENT)
 file(REMOVE "${OUTPUT}.tmp")

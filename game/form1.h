@@ -19,6 +19,8 @@ public:
     explicit Form1(Platform& platform) : host_(platform) {}
 
     const GameState& state() const { return s_; }
+    // Puts back a state record that state() gave: a saved game resumed.
+    void restoreState(const GameState& state) { s_ = state; }
 
     // Events the host delivers.
     void Form_Load();

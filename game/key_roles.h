@@ -2,7 +2,7 @@
 // other key does nothing at all. The key dispatch is keyed by this table, and
 // the hosts take from it which keys matter: the desktop's filter of waiting
 // keys, the replay tool's key names, the page's keys whose browser default is
-// stopped and the keys of its drawn controls.
+// stopped and the keys of its drawn controls, the libretro core's buttons.
 #pragma once
 
 #include <array>
@@ -27,16 +27,17 @@ enum class KeyRole : std::uint8_t {
 struct KeyRoleInfo {
     KeyRole id;
     std::uint16_t keyCode;
-    std::string_view keyName;  // as the replay scripts write it
+    std::string_view keyName;   // as the replay scripts write it
+    std::string_view roleName;  // as a player is told it (the libretro core's button names)
 };
 
 // clang-format off
 inline constexpr auto kKeyRoles = std::to_array<KeyRoleInfo>({
-    {KeyRole::End,   kKeyEscape, "Esc"},
-    {KeyRole::GameA, kKeyF1,     "F1"},
-    {KeyRole::GameB, kKeyF2,     "F2"},
-    {KeyRole::Left,  kKeyLeft,   "Left"},
-    {KeyRole::Right, kKeyRight,  "Right"},
+    {KeyRole::End,   kKeyEscape, "Esc",   "end"},
+    {KeyRole::GameA, kKeyF1,     "F1",    "game A"},
+    {KeyRole::GameB, kKeyF2,     "F2",    "game B"},
+    {KeyRole::Left,  kKeyLeft,   "Left",  "left"},
+    {KeyRole::Right, kKeyRight,  "Right", "right"},
 });
 // clang-format on
 static_assert(keyedInOrder<KeyRole>(kKeyRoles), "one row a key role, in the enum's order");

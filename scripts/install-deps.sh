@@ -40,6 +40,7 @@ test_packages="
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix wine64 nsis dpkg-dev zip unzip googletest
   pulseaudio
+  retroarch retroarch-dev
 "
 # Installing :arm64 libraries brings the amd64 copies of the libraries both
 # have (libc6, zlib1g, ...) to the same version, as multiarch requires.

@@ -50,6 +50,13 @@ public:
     void setSkipIdleTicks(bool skip) { skipIdleTicks_ = skip; }
 
     const GameState& state() const { return form_.state(); }
+    // Puts back what state(), timers().slots() and ended() gave, after load;
+    // the scene's flags and the clock are the caller's to put back.
+    void restore(const GameState& state, const TimerBank::Slots& timers, bool ended) {
+        form_.restoreState(state);
+        timers_.restore(timers);
+        ended_ = ended;
+    }
     const TimerBank& timers() const { return timers_; }
     const Scene& scene() const { return scene_; }
     // The rectangle the rules cut the window to, once they have.

@@ -45,16 +45,21 @@ public:
     // handler.
     void wakeIdle(std::uint64_t dueMs, std::optional<TimerId> by);
 
-private:
+    // Every timer's flags and due time, as saved and put back.
     struct Slot {
         bool on = false;
         bool idle = false;
         std::uint64_t due = 0;
     };
+    using Slots = std::array<Slot, kTimerCount>;
+    const Slots& slots() const { return slots_; }
+    void restore(const Slots& slots) { slots_ = slots; }
+
+private:
     Slot& slot(TimerId id) { return slots_[static_cast<std::size_t>(id)]; }
     const Slot& slot(TimerId id) const { return slots_[static_cast<std::size_t>(id)]; }
 
-    std::array<Slot, kTimerCount> slots_{};
+    Slots slots_{};
 };
 
 }  // namespace morvaine
