@@ -16,7 +16,7 @@ try {
   const page = opened.raw ?? opened; // puppeteer's own page
   await page.goto(server.url, { waitUntil: 'load' });
   // The shipped page has no test hooks: its program has run and drawn.
-  await page.waitForFunction(() => typeof Module === 'object' && Module.calledRun, { timeout: 20000 });
+  await page.waitForFunction(() => typeof window.Module === 'object' && window.Module.calledRun, { timeout: 20000 });
   await settle(500);
   await page.keyboard.press('F1');
   // The move sound plays before play starts; the step takes 400 ms.
