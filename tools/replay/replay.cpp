@@ -24,7 +24,14 @@ bool parseKey(const std::string& word, std::uint16_t& code) {
     return true;
 }
 
-std::string quotedWord(std::string_view word) { return "\"" + printable(word) + "\""; }
+// Built up in place: the same in one expression trips mingw-w64 GCC 12's
+// -Wrestrict, a false alarm, in the Windows build of the libretro tests.
+std::string quotedWord(std::string_view word) {
+    std::string quoted(1, '"');
+    quoted += printable(word);
+    quoted += '"';
+    return quoted;
+}
 
 enum class LineRead { Line, End, TooLong };
 
