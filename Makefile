@@ -126,8 +126,8 @@ lint-web: ## fail on JavaScript that prettier would lay out otherwise or that es
 	@$(WEB_SOURCES) | xargs $(WEB_BIN)/eslint --config tests/web/eslint.config.mjs --max-warnings 0
 	@echo "lint-web: the JavaScript is laid out as prettier says and eslint finds nothing"
 
-# Needs build-ci's and build-web's compile_commands.json.
-tidy: build-ci web ## clang-tidy over the C++, the browser game's too
+# Needs build-ci's, build-web's and build-libretro's compile_commands.json.
+tidy: build-ci web libretro ## clang-tidy over the C++, the browser game's and the libretro core's too
 	@sh scripts/tidy.sh build-ci
 
 bench: build ## measure what the game costs to run (see BENCHMARKS.md)

@@ -1,23 +1,38 @@
 #!/bin/sh
 # Runs clang-tidy (configuration in .clang-tidy) over the game's own C++
-# sources, with the compile commands of the given build folder, and the
-# browser game's with those of the web build (build-web unless told).
+# sources, with the compile commands of the given build folder, the
+# browser game's with those of the web build (build-web unless told), and
+# the libretro core's with those of its build (build-libretro unless told).
 #
-#   scripts/tidy.sh [BUILD [WEB_BUILD]]
+#   scripts/tidy.sh [BUILD [WEB_BUILD [LIBRETRO_BUILD]]]
 set -eu
 build=${1:-build-ci}
 web=${2:-build-web}
+libretro=${3:-build-libretro}
 cd "$(dirname "$0")/.."
 # The browser game is checked every time: a missing build fails, not skips.
 [ -f "$web/compile_commands.json" ] || {
     echo "tidy: no $web/compile_commands.json to check the browser game's sources with: run make web first" >&2
     exit 2
 }
+[ -f "$libretro/compile_commands.json" ] || {
+    echo "tidy: no $libretro/compile_commands.json to check the libretro core's sources with: run make libretro first" >&2
+    exit 2
+}
 [ -f "$build/compile_commands.json" ] || { echo "tidy: no $build/compile_commands.json" >&2; exit 2; }
 tidy=$(command -v clang-tidy-14 || command -v clang-tidy)
-git ls-files -- '*.cpp' ':!host/web' ':!host/win32' ':!*_win32.cpp' ':!tests/windows' | xargs -P "$(nproc)" -n 4 "$tidy" -p "$build" --quiet >"$build/tidy.log" 2>&1 || {
+git ls-files -- '*.cpp' ':!host/web' ':!host/win32' ':!*_win32.cpp' ':!tests/windows' \
+    ':!host/libretro' ':!tests/libretro' ':!tests/fuzz/state' ':!bench/libretro' | xargs -P "$(nproc)" -n 4 "$tidy" -p "$build" --quiet >"$build/tidy.log" 2>&1 || {
     grep -E "(warning|error):" "$build/tidy.log" | sort -u >&2
     echo "tidy: clang-tidy found the problems above (whole output in $build/tidy.log)" >&2
+    exit 1
+}
+# The libretro core, its tests and benchmark, which only its own build
+# compiles.
+git ls-files -- 'host/libretro/*.cpp' 'tests/libretro/*.cpp' 'tests/fuzz/state/*.cpp' 'bench/libretro/*.cpp' |
+    xargs -P "$(nproc)" -n 4 "$tidy" -p "$libretro" --quiet >"$libretro/tidy.log" 2>&1 || {
+    grep -E "(warning|error):" "$libretro/tidy.log" | sort -u >&2
+    echo "tidy: clang-tidy found the problems above (whole output in $libretro/tidy.log)" >&2
     exit 1
 }
 # The browser game's own sources, with emscripten's flags, as make web has

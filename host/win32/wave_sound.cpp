@@ -75,7 +75,7 @@ void WaveSound::Playing::run() {
         if (file) break;
     }
     std::optional<WaveSamples> s;
-    if (file) s = waveSamples(std::move(*file));
+    if (file) s = waveSamples(*file);
     if (s) samples = std::move(*s);
     failed = !s;
     readDone = true;  // after the samples, which the game's thread looks at once it sees this
