@@ -1,6 +1,8 @@
 # The project's everyday commands. A bare `make` lists them: each target's
 # line is the comment after its `##`, so the list is this file itself.
 JOBS ?= $(shell nproc)
+# The package scripts take it too, for their own builds.
+export JOBS
 MAKEFLAGS += --no-print-directory
 PRESET_BUILD = cmake --preset $(1) >/dev/null && cmake --build --preset $(1) -j $(JOBS)
 WEB_SOURCES = git ls-files --cached --others --exclude-standard -- 'host/web/page/*.js' 'tests/web/*.mjs'
@@ -69,8 +71,7 @@ ARM64_PACKAGE = CMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/linux-cross.cmake DEB_HOST_
 
 arm64: build-arm64 ## the arm64 game in build-arm64/, its Debian package and the libretro core's, in build-arm64/package/
 	$(call ARM64_PACKAGE,packaging/build-deb.sh,build-arm64/package)
-	MORVAINE_TOOLCHAIN=$(CURDIR)/cmake/linux-cross.cmake MORVAINE_STRIP=aarch64-linux-gnu-strip \
-	  sh packaging/libretro/build-deb.sh build-arm64/libretro-package arm64
+	MORVAINE_TOOLCHAIN=$(CURDIR)/cmake/linux-cross.cmake sh packaging/libretro/build-deb.sh build-arm64/libretro-package arm64
 
 test-arm64: ## the arm64 build's tests under qemu-user: unit, replay, window (a private Xvfb) and package
 	ctest --preset arm64 -j $(JOBS)
