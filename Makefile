@@ -1,6 +1,8 @@
 # The project's everyday commands. A bare `make` lists them: each target's
 # line is the comment after its `##`, so the list is this file itself.
 JOBS ?= $(shell nproc)
+# The package scripts take it too, for their own builds.
+export JOBS
 MAKEFLAGS += --no-print-directory
 PRESET_BUILD = cmake --preset $(1) >/dev/null && cmake --build --preset $(1) -j $(JOBS)
 WEB_SOURCES = git ls-files --cached --others --exclude-standard -- 'host/web/page/*.js' 'tests/web/*.mjs'
@@ -60,17 +62,16 @@ windows: ## the Windows game, cross-built with mingw-w64, in build-windows: morv
 deps-arm64: ## install the arm64 cross compilers, qemu-user and the :arm64 packages that are missing
 	@sh scripts/install-deps.sh arm64
 
-build-arm64: ## the game, its tools and tests for arm64, warnings are errors, in build-arm64/
+build-arm64: ## the game, the libretro core, their tools and tests for arm64, warnings are errors, in build-arm64/
 	$(call PRESET_BUILD,arm64)
 
 # A package script run for arm64: CMake takes the toolchain from
 # CMAKE_TOOLCHAIN_FILE, dpkg-buildflags the architecture from DEB_HOST_ARCH.
 ARM64_PACKAGE = CMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/linux-cross.cmake DEB_HOST_ARCH=arm64 sh $(1) $(2)
 
-arm64: build-arm64 ## the arm64 game in build-arm64/, its Debian package and the libretro core's, in build-arm64/package/
+arm64: build-arm64 ## the arm64 game in build-arm64/, its Debian package (package/) and the libretro core's (libretro-package/)
 	$(call ARM64_PACKAGE,packaging/build-deb.sh,build-arm64/package)
-	MORVAINE_TOOLCHAIN=$(CURDIR)/cmake/linux-cross.cmake MORVAINE_STRIP=aarch64-linux-gnu-strip \
-	  sh packaging/libretro/build-deb.sh build-arm64/libretro-package arm64
+	MORVAINE_TOOLCHAIN=$(CURDIR)/cmake/linux-cross.cmake sh packaging/libretro/build-deb.sh build-arm64/libretro-package arm64
 
 test-arm64: ## the arm64 build's tests under qemu-user: unit, replay, window (a private Xvfb) and package
 	ctest --preset arm64 -j $(JOBS)

@@ -7,7 +7,8 @@
 #
 # For another architecture (make arm64), CMake's CMAKE_TOOLCHAIN_FILE and
 # dpkg's DEB_HOST_ARCH in the environment name the cross toolchain and the
-# architecture whose build flags and package it is.
+# architecture whose build flags and package it is. JOBS, when set (make
+# passes its own), is how many compilers run at once.
 set -eu
 [ $# -eq 1 ] || { echo "usage: packaging/build-deb.sh BUILDDIR" >&2; exit 2; }
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
@@ -24,7 +25,7 @@ cmake -S "$source_dir" -B "$build_dir" -DCMAKE_BUILD_TYPE=Release \
   echo "build-deb: configuring failed; the log above is $build_dir/configure.log" >&2
   exit 1
 }
-cmake --build "$build_dir" -j "$(nproc)" >"$build_dir/build.log" 2>&1 || {
+cmake --build "$build_dir" -j "${JOBS:-$(nproc)}" >"$build_dir/build.log" 2>&1 || {
   tail -20 "$build_dir/build.log" >&2
   echo "build-deb: building failed; the whole log is $build_dir/build.log" >&2
   exit 1

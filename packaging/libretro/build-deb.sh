@@ -7,7 +7,10 @@
 # /usr/share/libretro/info/, where Debian's RetroArch looks; its library
 # dependencies read off the core by dpkg-shlibdeps. ARCH is the build
 # machine's unless given; for another one, MORVAINE_TOOLCHAIN names the CMake
-# toolchain file that cross-builds for it. Prints the package's path.
+# toolchain file that cross-builds for it, and the core is stripped by that
+# architecture's binutils (MORVAINE_STRIP names another strip). JOBS, when
+# set (make passes its own), is how many compilers run at once. Prints the
+# package's path.
 set -eu
 [ $# -ge 1 ] && [ $# -le 2 ] || { echo "usage: packaging/libretro/build-deb.sh BUILDDIR [ARCH]" >&2; exit 2; }
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
@@ -27,7 +30,7 @@ cmake -S "$source_dir" -B "$build_dir" -DCMAKE_BUILD_TYPE=Release $toolchain \
   echo "build-deb: configuring failed; the log above is $build_dir/configure.log" >&2
   exit 1
 }
-cmake --build "$build_dir" --target morvaine_libretro -j "$(nproc)" >"$build_dir/build.log" 2>&1 || {
+cmake --build "$build_dir" --target morvaine_libretro -j "${JOBS:-$(nproc)}" >"$build_dir/build.log" 2>&1 || {
   tail -20 "$build_dir/build.log" >&2
   echo "build-deb: building failed; the whole log is $build_dir/build.log" >&2
   exit 1
@@ -40,7 +43,10 @@ rm -rf "$root" "$build_dir/$package"_*.deb
 lib="$root/usr/lib/$multiarch/libretro"
 doc="$root/usr/share/doc/$package"
 mkdir -p "$lib" "$root/usr/share/libretro/info" "$doc" "$root/usr/share/metainfo" "$root/DEBIAN"
-strip_tool=${MORVAINE_STRIP:-strip}
+# The build machine's strip reads only its own architecture's objects.
+strip_tool="strip"
+[ "$arch" = "$(dpkg --print-architecture)" ] || strip_tool=$(dpkg-architecture -a"$arch" -qDEB_HOST_GNU_TYPE 2>/dev/null)-strip
+strip_tool=${MORVAINE_STRIP:-$strip_tool}
 "$strip_tool" --strip-unneeded --remove-section=.comment --remove-section=.note -o "$lib/morvaine_libretro.so" \
   "$build_dir/morvaine_libretro.so"
 chmod 644 "$lib/morvaine_libretro.so"

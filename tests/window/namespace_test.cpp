@@ -22,6 +22,13 @@ const std::vector<Expected>& startFrames() {
     return frames;
 }
 
+// unshare with these words, then the game as this build starts it.
+std::vector<std::string> unshared(std::vector<std::string> words, const fs::path& program) {
+    words.insert(words.begin(), "/usr/bin/unshare");
+    for (std::string& word : builtProgramCommand(program.string())) words.push_back(std::move(word));
+    return words;
+}
+
 // Whether this shell command, run as it is here, succeeds.
 bool works(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()) == 0; }
 
@@ -67,7 +74,8 @@ TEST(ProcessOne, TheGameReapsEveryChildItStarts) {
     const fs::path program = session.folder() / "bin" / "morvaine";
     fs::create_directories(program.parent_path());
     fs::copy_file(MORVAINE_GAME, program, fs::copy_options::overwrite_existing);
-    session.startInstalledGame("/usr/bin/unshare", {"-p", "-f", "--kill-child", "--mount-proc", program.string()});
+    // unshare is the machine's own; the game in it goes through the emulator.
+    session.launch(unshared({"-p", "-f", "--kill-child", "--mount-proc"}, program), session.displayEnvironment());
     ASSERT_EQ(waitForFrame(session, startFrames()[0]), "");
     const std::vector<pid_t> launched = childrenOf(session.game().pid());
     ASSERT_EQ(launched.size(), 1u) << "unshare started no game";
@@ -105,8 +113,9 @@ TEST(NoDevNull, TheLibrariesStayQuiet) {
     fs::create_directories(program.parent_path());
     fs::copy_file(MORVAINE_GAME, program, fs::copy_options::overwrite_existing);
     // Whatever audio SDL finds by itself, not the tests' disk driver.
-    session.startInstalledGame("/usr/bin/unshare", {"-m", "--kill-child", "sh", "-c",
-                                                    hide + " && exec env -u SDL_AUDIODRIVER \"$0\"", program.string()});
+    session.launch(
+        unshared({"-m", "--kill-child", "sh", "-c", hide + " && exec env -u SDL_AUDIODRIVER \"$@\"", "sh"}, program),
+        session.displayEnvironment());
     ASSERT_EQ(waitForFrame(session, startFrames()[0]), "");
     session.key("F1");
     ASSERT_TRUE(watchUntil(session, startFrames(), "starting picture").saw("starting picture"));
